@@ -35,7 +35,7 @@ struct Network {
             k->m_dMeanMaxCond = k->m_dMaxCond = 36;
             k->AddGate()->SetStandardHHn();
         }
-        net.PrepareRun(false);
+        net.m_runControl.PrepareRun(false);
     }
 };
 
@@ -55,9 +55,9 @@ void NeuronStep(benchmark::State& state)
     const bool channels = state.range(0) != 0;
     auto network = std::make_unique<Network>(channels);
     CNetworkNeuron& n = *network->net.m_circuit.Neuron(0);
-    network->net.Step(); // the record made outside the measured steps
+    network->net.m_runControl.Step(); // the record made outside the measured steps
     Counted(state, [&] {
-        network->net.Step();
+        network->net.m_runControl.Step();
         benchmark::DoNotOptimize(n.m_dV);
     });
     state.SetLabel(channels ? "HH channels Na, K" : "integrate-and-fire");

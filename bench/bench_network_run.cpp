@@ -108,7 +108,7 @@ std::unique_ptr<CNetworkData> MakeNetwork(int n, int kind, double dt = kDt)
                 cx.m_nType = 3; // voltage-dependent
             cx.m_dDelay = kDelay;
         }
-    net->PrepareRun(false);
+    net->m_runControl.PrepareRun(false);
     return net;
 }
 
@@ -130,15 +130,15 @@ void NetworkStep(benchmark::State& state)
     auto net = MakeNetwork(n, kind);
     // Past the first spikes, so the queues have reached their length.
     for (int i = 0; i < 2000; ++i)
-        net->Step();
-    Counted(state, n, [&] { benchmark::DoNotOptimize(net->Step()); });
+        net->m_runControl.Step();
+    Counted(state, n, [&] { benchmark::DoNotOptimize(net->m_runControl.Step()); });
     // The mean firing rate (per neuron and second) over 50 ms after the timed steps.
     constexpr int kCountedSteps = 1000;
     std::int64_t spikes = 0;
     for (int step = 0; step < kCountedSteps; ++step) {
-        net->Step();
+        net->m_runControl.Step();
         for (int i = 0; i < n; ++i)
-            spikes += net->SpikedInStep(i) ? 1 : 0;
+            spikes += net->m_runControl.SpikedInStep(i) ? 1 : 0;
     }
     state.counters["spikes_per_s"] = double(spikes) / (double(n) * kCountedSteps * kDt * 1e-3);
     state.SetLabel(std::string(KindLabel(kind)) + ", per neuron-step");
@@ -153,8 +153,8 @@ void TwentyHHNeuronsAgainstRealTime(benchmark::State& state)
 {
     auto net = MakeNetwork(20, kSilentHH, 0.5);
     for (int i = 0; i < 200; ++i)
-        net->Step();
-    Counted(state, 20, [&] { benchmark::DoNotOptimize(net->Step()); });
+        net->m_runControl.Step();
+    Counted(state, 20, [&] { benchmark::DoNotOptimize(net->m_runControl.Step()); });
     state.counters["times_real_time"] =
         benchmark::Counter(double(state.iterations()) * 0.5e-3, benchmark::Counter::kIsRate);
 }
@@ -300,7 +300,7 @@ int PrintDigests()
                 digest = (digest ^ std::bit_cast<std::uint64_t>(x)) * 1099511628211u;
             };
             for (int step = 0; step < 3000; ++step) {
-                net->Step();
+                net->m_runControl.Step();
                 for (int i = 0; i < n; ++i) {
                     const CNetworkNeuron& neuron = *net->m_circuit.Neuron(i);
                     const NetworkNeuronDisplay& shown = neuron.m_display;
@@ -308,7 +308,7 @@ int PrintDigests()
                                            shown.membraneConductance, shown.externalCurrent, shown.couplingCurrent,
                                            neuron.m_dV, neuron.m_dLeakCurrent, neuron.m_dAhpCurrent, neuron.m_dGAhp})
                         fold(x);
-                    fold(net->SpikedInStep(i) ? 1.0 : 0.0);
+                    fold(net->m_runControl.SpikedInStep(i) ? 1.0 : 0.0);
                 }
             }
             std::printf("%-48s %5d neurons %016llx\n", KindLabel(kind), n, static_cast<unsigned long long>(digest));

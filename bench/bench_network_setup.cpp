@@ -139,12 +139,12 @@ void BM_NetworkSetupDragStep(benchmark::State& state)
 // Steps of the circuit, the event loop turning after each; prepared once per round.
 void RunSteps(CNetworkData& data, int steps)
 {
-    data.PrepareRun(false);
+    data.m_runControl.PrepareRun(false);
     for (int s = 0; s < steps; ++s) {
-        data.Step();
+        data.m_runControl.Step();
         QCoreApplication::processEvents();
     }
-    data.ClearSpikeQueues();
+    data.m_runControl.ClearSpikeQueues();
 }
 
 int StepsAt(const benchmark::State& state)

@@ -6,6 +6,9 @@
 #include "models/network/core/NetworkData.h"
 
 #include <QtEndian>
+#include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace networktest {
 namespace {
@@ -206,7 +209,72 @@ TEST_F(NetworkCircuitTest, DeletingANeuronRenumbersEveryReference)
     EXPECT_EQ(net.m_traceChoice.m_traceKinds[0].neurons, (std::vector<std::int32_t>{1, 3}));
     EXPECT_EQ(net.m_traceChoice.m_displayList, (std::vector<std::int32_t>{3}));
     EXPECT_TRUE(net.m_circuit.m_stimuli.empty()); // its only marker went with the neuron
-    EXPECT_EQ(net.m_traceChoice.m_nMonitoredNeuron, 3);
+    // The monitored neurons were 4 (the common one) and 0 (each group's): 2 lay between.
+    EXPECT_EQ(net.m_traceChoice.m_nMonitoredNeuron, 0);
+}
+
+// The eight monitored neurons (the common one first, then each group's) against the
+// neuron deleted: below all of them they all move down, from the lowest to the highest
+// (both included) they are all reset, above all of them they stay. A reset also turns off
+// every kind's monitored-neuron trace and empties the channel and gate traces.
+TEST_F(NetworkCircuitTest, DeletingANeuronMovesOrResetsTheMonitoredNeurons)
+{
+    using Eight = std::array<std::int32_t, 8>;
+    constexpr Eight kReset = {0, 0, 0, 0, 0, 0, 0, 0};
+    const struct {
+        Eight before;
+        int deleted;
+        Eight after;
+        bool reset;
+    } cases[] = {
+        {{3, 4, 4, 5, 6, 3, 3, 6}, 1, {2, 3, 3, 4, 5, 2, 2, 5}, false},
+        {{3, 4, 4, 5, 6, 3, 3, 6}, 2, {2, 3, 3, 4, 5, 2, 2, 5}, false},
+        {{3, 4, 4, 5, 6, 3, 3, 6}, 3, kReset, true}, // the lowest itself
+        {{3, 4, 4, 5, 6, 3, 3, 6}, 5, kReset, true}, // between, naming none of them
+        {{3, 4, 4, 5, 6, 3, 3, 6}, 6, kReset, true}, // the highest itself
+        {{3, 4, 4, 5, 6, 3, 3, 6}, 7, {3, 4, 4, 5, 6, 3, 3, 6}, false},
+        {{6, 5, 5, 5, 5, 5, 5, 5}, 0, {5, 4, 4, 4, 4, 4, 4, 4}, false},
+        {{6, 5, 5, 5, 5, 5, 5, 5}, 4, {5, 4, 4, 4, 4, 4, 4, 4}, false},
+        {{2, 2, 2, 2, 2, 2, 2, 2}, 2, kReset, true},
+        {kReset, 0, kReset, true}, // the indices stay, the traces go
+        {kReset, 4, kReset, false},
+    };
+    for (const auto& c : cases) {
+        CNetworkData net;
+        for (int i = 0; i < 8; ++i)
+            net.AddNeuron(100 + 50 * i, 100);
+        NetworkTraceChoice& choice = net.m_traceChoice;
+        choice.m_nMonitoredNeuron = c.before[0];
+        std::copy(c.before.begin() + 1, c.before.end(), std::begin(choice.m_nMonitored));
+        choice.m_traceKinds[0].extra = 1;
+        choice.m_traceKinds[9].extra = 1;
+        choice.m_channelCurrents = {0, 1};
+        choice.m_channelConductances = {1};
+        choice.m_gateTraces = {{0, {1, 0}}};
+        ASSERT_TRUE(net.DeleteNeuron(c.deleted));
+        Eight after;
+        after[0] = choice.m_nMonitoredNeuron;
+        std::copy(std::begin(choice.m_nMonitored), std::end(choice.m_nMonitored), after.begin() + 1);
+        EXPECT_EQ(after, c.after) << "deleted " << c.deleted << " of " << ::testing::PrintToString(c.before);
+        const int traces = choice.m_traceKinds[0].extra + choice.m_traceKinds[9].extra;
+        EXPECT_EQ(traces, c.reset ? 0 : 2) << "deleted " << c.deleted;
+        EXPECT_EQ(choice.m_channelCurrents.size(), c.reset ? 0u : 2u) << "deleted " << c.deleted;
+        EXPECT_EQ(choice.m_channelConductances.size(), c.reset ? 0u : 1u) << "deleted " << c.deleted;
+        EXPECT_EQ(choice.m_gateTraces.size(), c.reset ? 0u : 1u) << "deleted " << c.deleted;
+    }
+}
+
+// Deleting the only neuron resets the monitored neurons with the rest.
+TEST_F(NetworkCircuitTest, DeletingTheOnlyNeuronTurnsTheMonitoredTracesOff)
+{
+    CNetworkData net;
+    net.AddNeuron(100, 100);
+    net.m_traceChoice.m_traceKinds[3].extra = 1;
+    net.m_traceChoice.m_channelCurrents = {0};
+    ASSERT_TRUE(net.DeleteNeuron(0));
+    ASSERT_EQ(net.m_circuit.NeuronCount(), 1);
+    EXPECT_EQ(net.m_traceChoice.m_traceKinds[3].extra, 0);
+    EXPECT_TRUE(net.m_traceChoice.m_channelCurrents.empty());
 }
 
 TEST_F(NetworkCircuitTest, AStimulusGoesWithItsLastMarker)

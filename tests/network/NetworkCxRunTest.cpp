@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -43,7 +44,7 @@ protected:
             net->AddConnexion(c.source, c.target)->m_dDelay = c.delay;
         if (setup)
             setup(*net);
-        EXPECT_TRUE(net->PrepareRun(false));
+        EXPECT_TRUE(net->m_runControl.PrepareRun(false));
         return net;
     }
 
@@ -80,16 +81,17 @@ protected:
     void StepBoth(int n)
     {
         for (int step = 0; step < n; ++step) {
-            ASSERT_TRUE(a->Step());
-            ASSERT_TRUE(b->Step());
+            ASSERT_TRUE(a->m_runControl.Step());
+            ASSERT_TRUE(b->m_runControl.Step());
             for (int i = 0; i < a->m_circuit.NeuronCount() - 1; ++i) {
                 ASSERT_EQ(a->m_circuit.Neuron(i)->m_dV, b->m_circuit.Neuron(i)->m_dV)
                     << "neuron " << i << ", step " << step;
-                ASSERT_EQ(a->NeuronConductance(i, 0).g, b->NeuronConductance(i, 0).g) << "neuron " << i;
-                spikes += a->SpikedInStep(i) ? 1 : 0;
+                ASSERT_EQ(a->m_runControl.NeuronConductance(i, 0).g, b->m_runControl.NeuronConductance(i, 0).g)
+                    << "neuron " << i;
+                spikes += a->m_runControl.SpikedInStep(i) ? 1 : 0;
             }
-            const auto arrivedA = a->StepActiveConnexions();
-            const auto arrivedB = b->StepActiveConnexions();
+            const auto arrivedA = a->m_runControl.StepActiveConnexions();
+            const auto arrivedB = b->m_runControl.StepActiveConnexions();
             ASSERT_EQ(arrivedA.size(), arrivedB.size()) << "step " << step;
             for (size_t k = 0; k < arrivedA.size(); ++k)
                 ASSERT_EQ(a->m_circuit.m_cxList.IndexOf(arrivedA[k]), b->m_circuit.m_cxList.IndexOf(arrivedB[k]))
@@ -98,16 +100,24 @@ protected:
         }
     }
 
-    // A pause that gives every working value back (a type edited that changes nothing):
-    // both networks' queues, facilitation and learning agree; the most spikes in transit
-    // on one.
+    // A pause with a type edited (that changes nothing), after which a's working values
+    // are given back as the file takes them: both networks' queues, facilitation and
+    // learning agree (SameConnexions).
     size_t Pause(const std::function<void(CNetworkData&)>& edit = nullptr)
     {
         for (CNetworkData* net : {a.get(), b.get()}) {
             if (edit)
                 edit(*net);
-            net->Edited(NetworkEdit::Type(CX_SPIKING, 0));
+            net->m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, 0));
         }
+        a->m_runState.GiveBackConnexions();
+        return SameConnexions();
+    }
+
+    // Both networks' connexion objects hold the same queues, facilitation and learning;
+    // the most spikes in transit on one.
+    size_t SameConnexions()
+    {
         size_t most = 0;
         EXPECT_EQ(a->m_circuit.m_cxList.GetSize(), b->m_circuit.m_cxList.GetSize());
         for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k) {
@@ -132,6 +142,19 @@ protected:
     int spikes = 0;
     int arrivals = 0;
 };
+
+// Connexions 1, 3, 7 and 9 of kFans of type e, which facilitates, learns and forgets.
+void HebbianFans(CNetworkData& net)
+{
+    CNetworkSpikingSynapse& e = net.m_types.m_spikingTypes[4];
+    e.m_dForgetWindow = 40;
+    e.m_dAugFactor = 2;
+    e.m_dLearnInc = 0.3;
+    e.m_dRelFacil = 1.2;
+    e.m_dFacilTau = 10;
+    for (const int k : {1, 3, 7, 9})
+        net.m_circuit.m_cxList.At(k)->m_nType = 4;
+}
 
 // One source reaches its targets after four different delays, two of them onto one
 // target in the same step, listed out of source order; neuron 4 fires onto nothing.
@@ -204,7 +227,7 @@ TEST_F(NetworkCxRunTest, AConnexionChangedInPlaceInAPauseTakesItsNewEndAndGain)
         CNetworkConnexion& cx = *net->m_circuit.m_cxList.At(2);
         cx.m_nTarget = 3;
         cx.m_dGain = 2.5;
-        net->Edited({NetworkEdit::kConnexions});
+        net->m_runControl.Edited({NetworkEdit::kConnexions});
     }
     StepBoth(1500);
     EXPECT_GT(Pause(), 0u);
@@ -236,12 +259,12 @@ TEST_F(NetworkCxRunTest, ZappedNeuronsLeaveTheConnexionsOnTheWorkingValues)
     for (const int n : {0, 3, 1}) {
         Zap(n, true);
         StepBoth(97);
-        EXPECT_EQ(a->ConnexionsFromRecords(), connexions) << "neuron " << n << " zapped";
+        EXPECT_EQ(a->m_runControl.ConnexionsFromRecords(), connexions) << "neuron " << n << " zapped";
         waiting += Pause();
         StepBoth(211);
         Zap(n, false);
         StepBoth(389);
-        EXPECT_EQ(a->ConnexionsFromRecords(), connexions);
+        EXPECT_EQ(a->m_runControl.ConnexionsFromRecords(), connexions);
     }
     Zap(2, true);
     Zap(0, true);
@@ -260,19 +283,10 @@ TEST_F(NetworkCxRunTest, ZappedNeuronsLeaveTheConnexionsOnTheWorkingValues)
 // list reads the strengths learned so far in the middle of a run.
 TEST_F(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheObjects)
 {
-    MakePair(kTonic, kFans, [](CNetworkData& net) {
-        CNetworkSpikingSynapse& e = net.m_types.m_spikingTypes[4];
-        e.m_dForgetWindow = 40;
-        e.m_dAugFactor = 2;
-        e.m_dLearnInc = 0.3;
-        e.m_dRelFacil = 1.2;
-        e.m_dFacilTau = 10;
-        for (const int k : {1, 3, 7, 9})
-            net.m_circuit.m_cxList.At(k)->m_nType = 4;
-    });
+    MakePair(kTonic, kFans, HebbianFans);
     const QString unlearned = a->HebbMemory().Text();
     StepBoth(900);
-    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
+    EXPECT_EQ(a->m_runControl.ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
     const QString learned = b->HebbMemory().Text();
     EXPECT_NE(learned, unlearned);
     EXPECT_EQ(a->HebbMemory().Text(), learned);
@@ -291,6 +305,163 @@ TEST_F(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheO
     StepBoth(500);
     Pause();
     EXPECT_GT(arrivals, 1000);
+}
+
+// Edits of every kind in a pause leave the connexions' objects as the run found them: the
+// run alone holds what the Hebbian ones have learned, the facilitation and the spikes in
+// transit, and goes on from them as the uninterrupted run (or, for a circuit edited in
+// both, as through the objects) does. They reach the objects when the file, the clipboard
+// or the memory's commands take them (GiveBackConnexions).
+TEST_F(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenBack)
+{
+    struct Case {
+        const char* what;
+        bool both; // the edit changes the circuit: b takes it too
+        void (*edit)(CNetworkData& net);
+    };
+    const Case cases[] = {
+        {"every type, unchanged", false,
+         [](CNetworkData& net) { net.m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, -1)); }},
+        {"a neuron resized", true,
+         [](CNetworkData& net) {
+             net.m_circuit.Neuron(3)->m_dDiameter *= 1.2;
+             net.m_runControl.Edited({NetworkEdit::kNeurons});
+         }},
+        {"a connexion drawn", true,
+         [](CNetworkData& net) {
+             net.AddConnexion(2, 5)->m_dDelay = 1.0;
+             net.m_runControl.Edited({NetworkEdit::kConnexions});
+         }},
+        {"a connexion deleted", true,
+         [](CNetworkData& net) {
+             net.m_circuit.m_cxList.RemoveAt(6);
+             net.m_runControl.Edited({NetworkEdit::kConnexions});
+         }},
+        // Its object starts as the preparation starts it; its spikes in transit stay the
+        // run's.
+        {"a connexion retyped in place", true,
+         [](CNetworkData& net) {
+             CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(5);
+             cx.m_nType = 4;
+             cx.SettingsEdited(true);
+             net.m_runControl.Edited({NetworkEdit::kConnexions});
+         }},
+        {"a neuron resized, then its connexions' type strengthened", true,
+         [](CNetworkData& net) {
+             net.m_circuit.Neuron(1)->m_dDiameter *= 0.8;
+             net.m_runControl.Edited({NetworkEdit::kNeurons});
+             net.m_types.m_spikingTypes[0].m_dMaxG *= 1.5;
+             net.m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, 0));
+         }},
+    };
+    struct Start {
+        int type;
+        double learned, facilitated, clock;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakePair(kTonic, kFans, HebbianFans);
+        std::map<const CNetworkConnexion*, Start> start;
+        for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k) {
+            const CNetworkConnexion& cx = *a->m_circuit.m_cxList.At(k);
+            start[&cx] = {cx.m_nType, cx.m_dLearnedCond, cx.m_dFacilitated, cx.m_dForgettingClock};
+        }
+        StepBoth(900);
+        size_t inTransit = 0; // b's objects hold its run's
+        for (int k = 0; k < b->m_circuit.m_cxList.GetSize(); ++k)
+            inTransit += b->m_circuit.m_cxList.At(k)->m_spikeQueue.size();
+        EXPECT_GT(inTransit, 0u);
+        EXPECT_GT(b->m_circuit.m_cxList.At(5)->m_spikeQueue.size(), 0u); // the one retyped
+        c.edit(*a);
+        if (c.both)
+            c.edit(*b);
+        for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k) {
+            const CNetworkConnexion& cx = *a->m_circuit.m_cxList.At(k);
+            const auto found = start.find(&cx);
+            if (found == start.end())
+                continue; // the one drawn
+            if (cx.m_nType == found->second.type) {
+                EXPECT_EQ(cx.m_dLearnedCond, found->second.learned) << k;
+                EXPECT_EQ(cx.m_dFacilitated, found->second.facilitated) << k;
+                EXPECT_EQ(cx.m_dForgettingClock, found->second.clock) << k;
+            }
+            EXPECT_TRUE(cx.m_spikeQueue.empty()) << k;
+            EXPECT_TRUE(cx.m_learningQueue.empty()) << k;
+        }
+        StepBoth(300);
+        // Given back, the objects hold what the run has learned, and so do b's, which
+        // step through them.
+        a->m_runState.GiveBackConnexions();
+        EXPECT_GT(SameConnexions(), 0u);
+        int learned = 0;
+        for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k) {
+            const CNetworkConnexion& cx = *a->m_circuit.m_cxList.At(k);
+            if (const auto found = start.find(&cx); found != start.end() && cx.m_nType == 4)
+                learned += cx.m_dLearnedCond != found->second.learned ? 1 : 0;
+        }
+        EXPECT_GT(learned, 0);
+        StepBoth(300);
+    }
+}
+
+// The value a Hebbian connexion's symbol is shaded by follows what it learns during the
+// run: its conductance as it stands (the strength learned, less what the forgetting
+// window has taken since the last learning unless the memory is frozen, with the drugs
+// on its type) per its target's area factor; read from the run's working values and
+// again from the connexions given back, against the strengths given back.
+TEST_F(NetworkCxRunTest, HebbianDisplayValuesFollowWhatTheConnexionsLearn)
+{
+    const struct {
+        bool forget, frozen;
+        double drug;
+    } cases[] = {{false, false, 1.0}, {true, false, 1.0}, {true, false, 0.5}, {true, true, 0.25}};
+    for (const auto& c : cases) {
+        auto net = Network(kTonic, kFans, [&c](CNetworkData& n) {
+            CNetworkSpikingSynapse& e = n.m_types.m_spikingTypes[4];
+            e.m_bAllowForget = c.forget ? 1 : 0;
+            e.m_dForgetWindow = 40;
+            e.m_dAugFactor = 1;
+            e.m_dLearnInc = 0.3;
+            for (int k = 0; k < n.m_circuit.m_cxList.GetSize(); ++k)
+                n.m_circuit.m_cxList.At(k)->m_nType = 4;
+        });
+        const double gmax = net->m_types.m_spikingTypes[4].m_dMaxG;
+        for (int k = 0; k < net->m_circuit.m_cxList.GetSize(); ++k)
+            EXPECT_NEAR(net->m_circuit.m_cxList.At(k)->m_dHebbDisplay, gmax, 1e-12 * gmax) << "as the run starts";
+        net->m_params.m_bFreezeMemory = c.frozen ? 1 : 0;
+        net->m_types.m_spikingTypes[4].m_dDrugFactor = c.drug;
+        for (int step = 0; step < 900; ++step)
+            ASSERT_TRUE(net->m_runControl.Step());
+        EXPECT_TRUE(net->m_runState.UpdateHebbianDisplays());
+        std::vector<double> shown;
+        for (int k = 0; k < net->m_circuit.m_cxList.GetSize(); ++k)
+            shown.push_back(net->m_circuit.m_cxList.At(k)->m_dHebbDisplay);
+        // An edit in the pause leaves what was learned with the run, and the shades with it.
+        net->m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, 7));
+        EXPECT_FALSE(net->m_runState.UpdateHebbianDisplays()) << "the same from what the run holds";
+        net->m_runState.GiveBackConnexions();
+        EXPECT_FALSE(net->m_runState.UpdateHebbianDisplays()) << "the same from the objects";
+        int learned = 0;
+        for (int k = 0; k < net->m_circuit.m_cxList.GetSize(); ++k) {
+            const CNetworkConnexion& cx = *net->m_circuit.m_cxList.At(k);
+            const double area = net->m_circuit.Neuron(cx.m_nTarget)->m_dArea;
+            const double baseline = area * gmax;
+            const double start = cx.m_dStartCond;
+            double kept = 1.0; // of the strength learned, what forgetting leaves
+            if (c.forget && !c.frozen) {
+                const double t = cx.m_dForgettingClock;
+                kept = t >= 40 ? baseline / start : (start - (start - baseline) * t / 40) / start;
+            }
+            const double expected = cx.m_dLearnedCond * kept * c.drug / area;
+            EXPECT_NEAR(shown[size_t(k)], expected, 1e-12 * expected) << k;
+            EXPECT_EQ(cx.m_dHebbDisplay, shown[size_t(k)]) << k;
+            learned += cx.m_dLearnedCond > baseline * (1 + 1e-9) ? 1 : 0;
+        }
+        if (c.frozen)
+            EXPECT_EQ(learned, 0);
+        else
+            EXPECT_GT(learned, 0);
+    }
 }
 
 // Connexions copied during a run (the selection duplicated) take what their originals have
@@ -348,7 +519,7 @@ TEST_F(NetworkCxRunTest, ModulatedConnexionsOfEveryKindStepFromTheWorkingValuesA
         Retype(net, {{3, CX_SPIKING, 4}, {7, CX_SPIKING, 4}, {4, CX_NONSPIKING, 0}, {10, CX_ELECTRICAL, 0}});
     });
     StepBoth(600);
-    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
+    EXPECT_EQ(a->m_runControl.ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
     EXPECT_GT(a->m_types.m_neuromodTypes[0].m_dMultiplier, 1.0); // released, and acting
     Pause();
     Zap(0, true);
@@ -375,7 +546,7 @@ TEST_F(NetworkCxRunTest, GradedAndElectricalConnexionsStepFromTheWorkingValuesAs
         Retype(net, {{2, CX_NONSPIKING, 1}, {4, CX_NONSPIKING, 0}, {8, CX_ELECTRICAL, 0}, {10, CX_ELECTRICAL, 0}});
     });
     StepBoth(700);
-    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
+    EXPECT_EQ(a->m_runControl.ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
     Pause();
     EXPECT_NE(a->m_circuit.m_cxList.At(2)->m_dTransmitter, 0.0);
     StepBoth(300);

@@ -106,7 +106,7 @@ protected:
         modulating.modulator = 2;
         timed(modulating, 40, 60);
         net->m_types.m_neuromodTypes[2].m_strChannelTargets = QStringLiteral("K");
-        EXPECT_TRUE(net->PrepareRun(false));
+        EXPECT_TRUE(net->m_runControl.PrepareRun(false));
         return net;
     }
 
@@ -125,16 +125,17 @@ protected:
         for (int i = 0; i < x.m_circuit.NeuronCount() - 1; ++i) {
             const CNetworkNeuron& p = *x.m_circuit.Neuron(i);
             const CNetworkNeuron& q = *y.m_circuit.Neuron(i);
-            const double values[][2] = {{p.m_dV, q.m_dV},
-                                        {p.m_dVNew, q.m_dVNew},
-                                        {p.m_dLeakCurrent, q.m_dLeakCurrent},
-                                        {p.m_display.potential, q.m_display.potential},
-                                        {p.m_display.synapticCurrent, q.m_display.synapticCurrent},
-                                        {p.m_display.synapticConductance, q.m_display.synapticConductance},
-                                        {p.m_display.membraneConductance, q.m_display.membraneConductance},
-                                        {p.m_display.externalCurrent, q.m_display.externalCurrent},
-                                        {p.m_display.couplingCurrent, q.m_display.couplingCurrent},
-                                        {x.NeuronConductance(i, 0).g, y.NeuronConductance(i, 0).g}};
+            const double values[][2] = {
+                {p.m_dV, q.m_dV},
+                {p.m_dVNew, q.m_dVNew},
+                {p.m_dLeakCurrent, q.m_dLeakCurrent},
+                {p.m_display.potential, q.m_display.potential},
+                {p.m_display.synapticCurrent, q.m_display.synapticCurrent},
+                {p.m_display.synapticConductance, q.m_display.synapticConductance},
+                {p.m_display.membraneConductance, q.m_display.membraneConductance},
+                {p.m_display.externalCurrent, q.m_display.externalCurrent},
+                {p.m_display.couplingCurrent, q.m_display.couplingCurrent},
+                {x.m_runControl.NeuronConductance(i, 0).g, y.m_runControl.NeuronConductance(i, 0).g}};
             for (size_t k = 0; k < std::size(values); ++k)
                 ASSERT_EQ(Bits(values[k][0]), Bits(values[k][1]))
                     << "neuron " << i << ", value " << k << ", step " << step;
@@ -170,15 +171,15 @@ protected:
             networkoracle::StepConnexionsThroughObjects(b, true);
             networkoracle::StepNeuronsThroughObjects(b, true);
             for (CNetworkData* net : {nets.a.get(), nets.b.get(), nets.c.get()})
-                ASSERT_TRUE(net->Step());
-            nets.c->Edited({NetworkEdit::kNeurons});
+                ASSERT_TRUE(net->m_runControl.Step());
+            nets.c->m_runControl.Edited({NetworkEdit::kNeurons});
             ExpectSameNeurons(*nets.a, b, step);
             ExpectSameNeurons(*nets.c, b, step);
             const int m = nets.a->m_traceChoice.m_nMonitoredNeuron;
             ExpectSameChannels(*nets.a->m_circuit.Neuron(m), *b.m_circuit.Neuron(m), m, step);
             for (int i = 0; i < b.m_circuit.NeuronCount() - 1; ++i) {
                 ExpectSameChannels(*nets.c->m_circuit.Neuron(i), *b.m_circuit.Neuron(i), i, step);
-                spikes += b.SpikedInStep(i) ? 1 : 0;
+                spikes += b.m_runControl.SpikedInStep(i) ? 1 : 0;
             }
         }
     }
@@ -186,8 +187,8 @@ protected:
     // At the end of the run a's records are given back: every channel agrees.
     static void ExpectSameAfterTheRun(Nets& nets)
     {
-        nets.a->ClearSpikeQueues();
-        nets.b->ClearSpikeQueues();
+        nets.a->m_runControl.ClearSpikeQueues();
+        nets.b->m_runControl.ClearSpikeQueues();
         for (int i = 0; i < nets.b->m_circuit.NeuronCount() - 1; ++i)
             ExpectSameChannels(*nets.a->m_circuit.Neuron(i), *nets.b->m_circuit.Neuron(i), i, -1);
     }
@@ -221,30 +222,30 @@ TEST_F(NetworkHHStepPathsTest, EditsDuringARunReachTheRecords)
         {"a channel's equilibrium",
          [](CNetworkData& net) {
              net.m_circuit.Neuron(1)->Channel(0).m_dEquilibrium = 30;
-             net.Edited({NetworkEdit::kNeurons});
+             net.m_runControl.Edited({NetworkEdit::kNeurons});
          }},
         {"a gate's exponent",
          [](CNetworkData& net) {
              net.m_circuit.Neuron(3)->Channel(1).Gate(0).m_nExponent = 3;
-             net.Edited({NetworkEdit::kNeurons});
+             net.m_runControl.Edited({NetworkEdit::kNeurons});
          }},
         {"a channel deleted",
          [](CNetworkData& net) {
              auto& channels = net.m_circuit.Neuron(5)->m_channels;
              channels.erase(channels.begin());
-             net.Edited({NetworkEdit::kNeurons});
+             net.m_runControl.Edited({NetworkEdit::kNeurons});
          }},
         {"a gate deleted",
          [](CNetworkData& net) {
              net.m_circuit.Neuron(3)->Channel(1).DeleteGate(0);
-             net.Edited({NetworkEdit::kNeurons});
+             net.m_runControl.Edited({NetworkEdit::kNeurons});
          }},
         {"a channel added",
          [](CNetworkData& net) {
              CNetworkNeuron& n = *net.m_circuit.Neuron(0);
              CVoltDepChan& added = *AddKChannel(n, "K2");
              added.m_dTotalConductance = n.Channel(1).m_dTotalConductance / 2;
-             net.Edited({NetworkEdit::kNeurons});
+             net.m_runControl.Edited({NetworkEdit::kNeurons});
          }},
         {"a gate's form other than the standard ones",
          [](CNetworkData& net) {
@@ -253,13 +254,13 @@ TEST_F(NetworkHHStepPathsTest, EditsDuringARunReachTheRecords)
              gate.m_dVmid = -45;
              gate.m_dSmid = 6;
              gate.m_dTauMax = 3;
-             net.Edited({NetworkEdit::kNeurons});
+             net.m_runControl.Edited({NetworkEdit::kNeurons});
          }},
         {"a neuron deleted", [](CNetworkData& net) { ASSERT_TRUE(net.DeleteNeuron(2)); }},
         {"Cd applied",
          [](CNetworkData& net) {
              net.m_params.m_cd.applied = 1;
-             net.ResolveDrugBlockLists();
+             net.m_runControl.ResolveDrugBlockLists();
          }},
         {"the monitored neuron", [](CNetworkData& net) { net.m_traceChoice.m_nMonitoredNeuron = 3; }},
     };
@@ -292,7 +293,7 @@ TEST_F(NetworkHHStepPathsTest, AnIntegrateAndFireNeuronsChannelsStepFromTheRecor
         gate.m_dSmid = 5;
         gate.m_dTauMax = 4;
         n.Channel(1).m_dTotalConductance = 0.001;
-        net.Edited({NetworkEdit::kNeurons});
+        net.m_runControl.Edited({NetworkEdit::kNeurons});
     });
     StepAll(nets, 300);
     // From the records: the gate objects hold the values the records were made from.

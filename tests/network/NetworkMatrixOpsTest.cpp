@@ -202,9 +202,9 @@ TEST_F(NetworkMatrixOpsTest, MatrixConnexionsTakeTheirTypesValues)
     ASSERT_EQ(net.m_circuit.m_cxList.GetSize(), 1);
     const CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
     EXPECT_EQ(cx.m_nType, 2);
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     const double r = net.m_params.m_bUseRandomStrength ? cx.m_dRandomFactor : 1.0;
-    const CxRunValues& values = net.ConnexionRunValues(cx);
+    const CxRunValues& values = net.m_runControl.ConnexionRunValues(cx);
     EXPECT_EQ(values.baseline, net.m_circuit.Neuron(1)->m_dArea * 0.37 * r);
     EXPECT_EQ(values.maxAugmented, values.baseline * net.m_types.m_spikingTypes[2].m_dMaxAug);
 }

@@ -52,7 +52,7 @@ std::unique_ptr<CNetworkData> Network()
             cx.m_nType = t;
             cx.m_dDelay = delays[t];
         }
-    EXPECT_TRUE(net->PrepareRun(false));
+    EXPECT_TRUE(net->m_runControl.PrepareRun(false));
     return net;
 }
 
@@ -64,10 +64,10 @@ TEST(NetworkMixedInputTest, ExcitedAndInhibitedNeuronsStepFromRecordsAsThroughOb
     int spikes = 0;
     bool inhibited = false, slowArrived = false;
     for (int step = 0; step < 4000; ++step) {
-        ASSERT_TRUE(a->Step());
-        ASSERT_TRUE(b->Step());
-        ASSERT_EQ(a->NeuronsFromRecords(), size_t(kNeurons));
-        ASSERT_EQ(b->NeuronsFromRecords(), 0u);
+        ASSERT_TRUE(a->m_runControl.Step());
+        ASSERT_TRUE(b->m_runControl.Step());
+        ASSERT_EQ(a->m_runControl.NeuronsFromRecords(), size_t(kNeurons));
+        ASSERT_EQ(b->m_runControl.NeuronsFromRecords(), 0u);
         for (int i = 0; i < kNeurons; ++i) {
             const CNetworkNeuron& p = *a->m_circuit.Neuron(i);
             const CNetworkNeuron& q = *b->m_circuit.Neuron(i);
@@ -81,11 +81,12 @@ TEST(NetworkMixedInputTest, ExcitedAndInhibitedNeuronsStepFromRecordsAsThroughOb
                     << "value " << k << ", neuron " << i << ", step " << step;
             ASSERT_EQ(p.m_bSpiked, q.m_bSpiked) << "neuron " << i << ", step " << step;
             for (int t = 0; t < kTypes; ++t)
-                ASSERT_EQ(Bits(a->NeuronConductance(i, t).g), Bits(b->NeuronConductance(i, t).g))
+                ASSERT_EQ(Bits(a->m_runControl.NeuronConductance(i, t).g),
+                          Bits(b->m_runControl.NeuronConductance(i, t).g))
                     << "type " << t << ", neuron " << i << ", step " << step;
-            spikes += a->SpikedInStep(i) ? 1 : 0;
-            inhibited |= a->NeuronConductance(i, 1).g > 0;
-            slowArrived |= a->NeuronConductance(i, 2).g > 0;
+            spikes += a->m_runControl.SpikedInStep(i) ? 1 : 0;
+            inhibited |= a->m_runControl.NeuronConductance(i, 1).g > 0;
+            slowArrived |= a->m_runControl.NeuronConductance(i, 2).g > 0;
         }
     }
     EXPECT_GT(spikes, 30); // each spike reaches three neurons, one of each type
@@ -93,8 +94,8 @@ TEST(NetworkMixedInputTest, ExcitedAndInhibitedNeuronsStepFromRecordsAsThroughOb
     EXPECT_TRUE(slowArrived);
     // At the end of the run the records' conductances go back to the neurons, which go on
     // from them as the objects' run does.
-    a->ClearSpikeQueues();
-    b->ClearSpikeQueues();
+    a->m_runControl.ClearSpikeQueues();
+    b->m_runControl.ClearSpikeQueues();
     for (int i = 0; i < kNeurons; ++i)
         for (int t = 0; t < kTypes; ++t) {
             EXPECT_EQ(Bits(a->m_circuit.Neuron(i)->m_cond[t].g), Bits(b->m_circuit.Neuron(i)->m_cond[t].g))

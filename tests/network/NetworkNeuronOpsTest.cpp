@@ -227,7 +227,7 @@ TEST_F(NetworkNeuronOpsTest, TheTraceOfANeuronsPotential)
     EXPECT_EQ(net.FindNeuronTrace(3), -1);
     // The monitored potential follows the lists.
     net.m_traceChoice.m_traceKinds[0].extra = 1;
-    net.m_axes[CNetworkData::TraceKindToAxis(0)].m_bVisible = 1;
+    net.m_axes[NetworkRunControl::TraceKindToAxis(0)].m_bVisible = 1;
     net.m_traceChoice.m_nMonitoredNeuron = 3;
     EXPECT_EQ(net.FindNeuronTrace(3), 3);
     net.m_traceChoice.m_nResultsOption = 1;

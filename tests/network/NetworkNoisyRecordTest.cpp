@@ -116,26 +116,27 @@ RunValues RunOf(CNetworkData& net, bool objects, void (*edit)(CNetworkData& net,
 {
     networkoracle::StepNeuronsThroughObjects(net, objects);
     SeedRandomDraws(kSeed); // the preparation draws the first random intervals
-    EXPECT_TRUE(net.PrepareRun(false));
+    EXPECT_TRUE(net.m_runControl.PrepareRun(false));
     RunValues run;
     for (int step = 0; step < kSteps; ++step) {
         net.m_circuit.Neuron(1)->m_bZapped = step >= 1000 && step < 1500;
         if (const std::int32_t cd = step >= 2000 && step < 2400; net.m_params.m_cd.applied != cd) {
             net.m_params.m_cd.applied = cd;
-            net.ResolveDrugBlockLists();
+            net.m_runControl.ResolveDrugBlockLists();
         }
         if (edit)
             edit(net, step);
-        EXPECT_TRUE(net.Step()) << step;
-        run.fromRecords = std::max(run.fromRecords, net.NeuronsFromRecords());
-        run.spikers.insert(run.spikers.end(), net.StepSpikers().begin(), net.StepSpikers().end());
+        EXPECT_TRUE(net.m_runControl.Step()) << step;
+        run.fromRecords = std::max(run.fromRecords, net.m_runControl.NeuronsFromRecords());
+        run.spikers.insert(run.spikers.end(), net.m_runControl.StepSpikers().begin(),
+                           net.m_runControl.StepSpikers().end());
         for (int i = 0; i < net.m_circuit.NeuronCount(); ++i) {
             const CNetworkNeuron& n = *net.m_circuit.Neuron(i);
             run.samples.push_back({n.m_dV, n.m_display.potential, n.m_dVNew, n.m_display.synapticCurrent,
                                    n.m_display.synapticConductance, n.m_display.membraneConductance,
                                    n.m_display.externalCurrent, n.m_display.couplingCurrent, n.m_dCaCurrent,
                                    n.m_dNaCurrent, n.m_dCa, n.m_dNa, n.m_dPumpCurrent, n.m_bSpiked});
-            run.spikes += net.SpikedInStep(i) ? 1 : 0;
+            run.spikes += net.m_runControl.SpikedInStep(i) ? 1 : 0;
         }
     }
     return run;
@@ -229,7 +230,7 @@ TEST_F(NetworkNoisyRecordTest, AConductanceOfATypeNoConnexionBringsDecaysInTheRe
     EXPECT_EQ(records.fromRecords, size_t(kNeurons));
     ExpectSameRuns(records, objects, kNeurons);
     EXPECT_GT(records.samples[2].synapticConductance, 0.4);
-    EXPECT_LT(a->NeuronConductance(2, 5).g, 1e-3);
+    EXPECT_LT(a->m_runControl.NeuronConductance(2, 5).g, 1e-3);
 }
 
 // Graded connexions (one of a type that carries calcium) and electrical ones (one

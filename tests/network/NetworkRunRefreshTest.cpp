@@ -32,7 +32,7 @@ protected:
         net->m_circuit.m_cxList.At(0)->m_dDelay = kDelay;
         if (edit)
             edit(*net);
-        EXPECT_TRUE(net->PrepareRun(false));
+        EXPECT_TRUE(net->m_runControl.PrepareRun(false));
         return net;
     }
 
@@ -41,9 +41,9 @@ protected:
     static int RunToPause(CNetworkData& net)
     {
         for (int step = 1; step < 100000; ++step) {
-            EXPECT_TRUE(net.Step());
-            if (net.SpikedInStep(0)) {
-                EXPECT_TRUE(net.Step());
+            EXPECT_TRUE(net.m_runControl.Step());
+            if (net.m_runControl.SpikedInStep(0)) {
+                EXPECT_TRUE(net.m_runControl.Step());
                 return step + 1;
             }
         }
@@ -56,7 +56,7 @@ protected:
     {
         std::vector<double> v;
         for (int i = 0; i < n; ++i) {
-            EXPECT_TRUE(net.Step());
+            EXPECT_TRUE(net.m_runControl.Step());
             v.push_back(net.m_circuit.Neuron(1)->m_dV);
         }
         return v;
@@ -67,10 +67,10 @@ protected:
     static std::vector<int> Arrivals(CNetworkData& net, int n)
     {
         std::vector<int> steps;
-        double before = net.NeuronConductance(1, 0).g;
+        double before = net.m_runControl.NeuronConductance(1, 0).g;
         for (int i = 0; i < n; ++i) {
-            EXPECT_TRUE(net.Step());
-            const double g = net.NeuronConductance(1, 0).g;
+            EXPECT_TRUE(net.m_runControl.Step());
+            const double g = net.m_runControl.NeuronConductance(1, 0).g;
             if (g > before)
                 steps.push_back(i);
             before = g;
@@ -117,13 +117,13 @@ TEST_F(NetworkRunRefreshTest, ATypeEditedInAPauseGivesTheNextPspOfARunWithTheNew
         auto unedited = Pair();
         const int pause = RunToPause(*edited);
         for (int i = 0; i < pause; ++i) {
-            ASSERT_TRUE(fresh->Step());
-            ASSERT_TRUE(unedited->Step());
+            ASSERT_TRUE(fresh->m_runControl.Step());
+            ASSERT_TRUE(unedited->m_runControl.Step());
         }
         ASSERT_EQ(std::bit_cast<std::uint64_t>(edited->m_circuit.Neuron(1)->m_dV),
                   std::bit_cast<std::uint64_t>(fresh->m_circuit.Neuron(1)->m_dV));
         c.set(edited->m_types.m_spikingTypes[0]);
-        edited->Edited(NetworkEdit::Type(CX_SPIKING, 0));
+        edited->m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, 0));
         const std::vector<double> psp = PostPotentials(*edited, kAfter);
         EXPECT_EQ(Bits(psp), Bits(PostPotentials(*fresh, kAfter)));
         EXPECT_NE(Bits(psp), Bits(PostPotentials(*unedited, kAfter))); // the edit mattered
@@ -144,9 +144,9 @@ TEST_F(NetworkRunRefreshTest, AConductanceEditedInAPauseReachesTheObjectsStep)
     });
     const int pause = RunToPause(*edited);
     for (int i = 0; i < pause; ++i)
-        ASSERT_TRUE(fresh->Step());
+        ASSERT_TRUE(fresh->m_runControl.Step());
     edited->m_types.m_spikingTypes[0].m_dMaxG = 0.37;
-    edited->Edited(NetworkEdit::Type(CX_SPIKING, 0));
+    edited->m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, 0));
     EXPECT_EQ(Bits(PostPotentials(*edited, kAfter)), Bits(PostPotentials(*fresh, kAfter)));
 }
 
@@ -160,11 +160,11 @@ TEST_F(NetworkRunRefreshTest, ADelayEditedInAPauseKeepsTheSpikesInTransit)
     auto after = Pair([](CNetworkData& net) { net.m_circuit.m_cxList.At(0)->m_dDelay = kLonger; });
     const int pause = RunToPause(*edited);
     for (int i = 0; i < pause; ++i) {
-        ASSERT_TRUE(before->Step());
-        ASSERT_TRUE(after->Step());
+        ASSERT_TRUE(before->m_runControl.Step());
+        ASSERT_TRUE(after->m_runControl.Step());
     }
     edited->m_circuit.m_cxList.At(0)->m_dDelay = kLonger;
-    edited->Edited(NetworkEdit::Type(CX_SPIKING, 0));
+    edited->m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, 0));
     const std::vector<int> arrivals = Arrivals(*edited, kAfter);
     const std::vector<int> old = Arrivals(*before, kAfter);
     const std::vector<int> longer = Arrivals(*after, kAfter);
@@ -189,13 +189,13 @@ TEST_F(NetworkRunRefreshTest, ANeuronResizedInAPauseTakesItsNewAreaAndItsConnexi
     auto unedited = Pair();
     const int pause = RunToPause(*edited);
     for (int i = 0; i < pause; ++i) {
-        ASSERT_TRUE(fresh->Step());
-        ASSERT_TRUE(unedited->Step());
+        ASSERT_TRUE(fresh->m_runControl.Step());
+        ASSERT_TRUE(unedited->m_runControl.Step());
     }
     larger(*edited);
-    edited->Edited({NetworkEdit::kNeurons});
-    EXPECT_EQ(edited->ConnexionRunValues(*edited->m_circuit.m_cxList.At(0)).area,
-              fresh->ConnexionRunValues(*fresh->m_circuit.m_cxList.At(0)).area);
+    edited->m_runControl.Edited({NetworkEdit::kNeurons});
+    EXPECT_EQ(edited->m_runControl.ConnexionRunValues(*edited->m_circuit.m_cxList.At(0)).area,
+              fresh->m_runControl.ConnexionRunValues(*fresh->m_circuit.m_cxList.At(0)).area);
     const std::vector<double> psp = PostPotentials(*edited, kAfter);
     EXPECT_EQ(Bits(psp), Bits(PostPotentials(*fresh, kAfter)));
     EXPECT_NE(Bits(psp), Bits(PostPotentials(*unedited, kAfter)));
@@ -235,15 +235,15 @@ TEST_F(NetworkRunRefreshTest, AConnexionDrawnOrChangedInAPauseGivesTheRunThatHad
             c.edit(net);
         });
         for (int i = 0; i < 5; ++i) {
-            ASSERT_TRUE(edited->Step());
-            ASSERT_TRUE(fresh->Step());
+            ASSERT_TRUE(edited->m_runControl.Step());
+            ASSERT_TRUE(fresh->m_runControl.Step());
         }
-        ASSERT_FALSE(edited->SpikedInStep(0));
+        ASSERT_FALSE(edited->m_runControl.SpikedInStep(0));
         c.edit(*edited);
         for (CNetworkData* net : {edited.get(), fresh.get()})
             for (int k = 0; k < net->m_circuit.m_cxList.GetSize(); ++k)
                 net->m_circuit.m_cxList.At(k)->m_dRandomFactor = 1.0;
-        edited->Edited({NetworkEdit::kConnexions});
+        edited->m_runControl.Edited({NetworkEdit::kConnexions});
         const std::vector<double> v = PostPotentials(*edited, 4 * kAfter);
         EXPECT_EQ(Bits(v), Bits(PostPotentials(*fresh, 4 * kAfter)));
         for (int k = 0; k < edited->m_circuit.m_cxList.GetSize(); ++k)
@@ -273,16 +273,16 @@ TEST_F(NetworkRunRefreshTest, NeuronsAddedOrDuplicatedDuringARunStartPrepared)
         SCOPED_TRACE(c.what);
         auto net = Pair();
         for (int i = 0; i < 5; ++i)
-            ASSERT_TRUE(net->Step());
+            ASSERT_TRUE(net->m_runControl.Step());
         net->m_circuit.Neuron(1)->m_dV =
             net->m_circuit.Neuron(1)->m_dInitialV + 7.0; // the copy must not take the run's state
         c.edit(*net);
         ASSERT_EQ(net->m_circuit.NeuronCount(), 3);
         const CNetworkNeuron& added = *net->m_circuit.Neuron(2);
-        ASSERT_TRUE(net->Step());
+        ASSERT_TRUE(net->m_runControl.Step());
         EXPECT_NEAR(added.m_display.potential, added.m_dInitialV, 0.01);
         for (int i = 0; i < 4 * kAfter; ++i)
-            ASSERT_TRUE(net->Step());
+            ASSERT_TRUE(net->m_runControl.Step());
         EXPECT_TRUE(std::isfinite(added.m_display.potential));
     }
 }
@@ -293,11 +293,11 @@ TEST_F(NetworkRunRefreshTest, EditsBeforeARunAreLeftToItsPreparation)
     auto net = std::make_unique<CNetworkData>();
     net->CreateDefaultNetwork();
     net->m_types.m_spikingTypes[0].m_dMaxG = 0.37;
-    net->Edited(NetworkEdit::Type(CX_SPIKING, 0));
-    net->Edited({NetworkEdit::kNeurons});
-    EXPECT_EQ(net->ConnexionRunValues(*net->m_circuit.m_cxList.At(0)).baseline, 0.0);
-    ASSERT_TRUE(net->PrepareRun(false));
-    EXPECT_EQ(net->ConnexionRunValues(*net->m_circuit.m_cxList.At(0)).baseline,
+    net->m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, 0));
+    net->m_runControl.Edited({NetworkEdit::kNeurons});
+    EXPECT_EQ(net->m_runControl.ConnexionRunValues(*net->m_circuit.m_cxList.At(0)).baseline, 0.0);
+    ASSERT_TRUE(net->m_runControl.PrepareRun(false));
+    EXPECT_EQ(net->m_runControl.ConnexionRunValues(*net->m_circuit.m_cxList.At(0)).baseline,
               net->m_circuit.Neuron(1)->m_dArea * 0.37);
 }
 

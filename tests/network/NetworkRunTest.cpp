@@ -51,8 +51,8 @@ protected:
     {
         std::vector<double> g;
         for (int i = 0; i < n; ++i) {
-            EXPECT_TRUE(net.Step());
-            g.push_back(net.NeuronConductance(neuron, 0).g);
+            EXPECT_TRUE(net.m_runControl.Step());
+            g.push_back(net.m_runControl.NeuronConductance(neuron, 0).g);
         }
         return g;
     }
@@ -65,21 +65,21 @@ TEST_F(NetworkRunTest, TraceKindsDrawOnTheirAxes)
 {
     const int axes[16] = {16, 16, 16, 18, 18, 18, 19, 19, 17, 21, 22, 18, 18, 18, 19, 18};
     for (int k = 0; k < 16; ++k)
-        EXPECT_EQ(CNetworkData::TraceKindToAxis(k), axes[k]) << k;
-    EXPECT_EQ(CNetworkData::TraceKindToAxis(16), -1);
-    EXPECT_EQ(CNetworkData::TraceKindToAxis(-1), -1);
+        EXPECT_EQ(NetworkRunControl::TraceKindToAxis(k), axes[k]) << k;
+    EXPECT_EQ(NetworkRunControl::TraceKindToAxis(16), -1);
+    EXPECT_EQ(NetworkRunControl::TraceKindToAxis(-1), -1);
 }
 
 // A neuron that has not run (one just loaded or added) has every record at 0.
 TEST_F(NetworkRunTest, ANeuronThatHasNotRunShowsNoConductance)
 {
-    const SynapticConductance& g = net.NeuronConductance(1, 3);
+    const SynapticConductance& g = net.m_runControl.NeuronConductance(1, 3);
     EXPECT_EQ(g.g, 0.0);
     EXPECT_EQ(g.dualExp, 0);
     FireOnceAtFirstStep();
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     net.AddNeuron(300, 100);
-    EXPECT_EQ(net.NeuronConductance(2, 0).g, 0.0);
+    EXPECT_EQ(net.m_runControl.NeuronConductance(2, 0).g, 0.0);
 }
 
 TEST_F(NetworkRunTest, StepNumbersRoundHalfAwayFromZero)
@@ -97,47 +97,47 @@ TEST_F(NetworkRunTest, VisibleTracesAreCountedByAxis)
     net.m_traceChoice.m_traceKinds[3].extra = 1; // the monitored neuron's trace of kind 3, on axis 18
     net.m_traceChoice.m_channelCurrents = {0, 1, 2};
     net.m_runState.m_monitorLists[1] = {0, 1};
-    EXPECT_EQ(net.CountVisibleTraces(), 0);
+    EXPECT_EQ(net.m_runControl.CountVisibleTraces(), 0);
     net.m_axes[0].m_bVisible = 1;
-    EXPECT_EQ(net.CountVisibleTraces(), 2);
+    EXPECT_EQ(net.m_runControl.CountVisibleTraces(), 2);
     net.m_axes[3].m_bVisible = 1;
-    EXPECT_EQ(net.CountVisibleTraces(), 3);
+    EXPECT_EQ(net.m_runControl.CountVisibleTraces(), 3);
     net.m_axes[18].m_bVisible = 1;
-    EXPECT_EQ(net.CountVisibleTraces(), 3 + 1 + 3);
+    EXPECT_EQ(net.m_runControl.CountVisibleTraces(), 3 + 1 + 3);
     net.m_axes[24].m_bVisible = 1;
-    EXPECT_EQ(net.CountVisibleTraces(), 9);
+    EXPECT_EQ(net.m_runControl.CountVisibleTraces(), 9);
 }
 
 TEST_F(NetworkRunTest, RefusalsBeforeARun)
 {
     const QString none = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
-    EXPECT_EQ(net.RunRefusal(0), none);
+    EXPECT_EQ(net.m_runControl.RunRefusal(0), none);
     net.m_traceChoice.m_traceKinds[0].neurons = {0};
     net.m_axes[0].m_bVisible = 1;
-    EXPECT_EQ(net.RunRefusal(0), QString());
+    EXPECT_EQ(net.m_runControl.RunRefusal(0), QString());
     // The raster has a row per listed neuron: none listed, nothing to draw.
     net.m_traceChoice.m_displayList.clear();
-    EXPECT_EQ(net.RunRefusal(1), none);
+    EXPECT_EQ(net.m_runControl.RunRefusal(1), none);
     net.m_traceChoice.m_displayList = {1};
-    EXPECT_EQ(net.RunRefusal(1), QString());
+    EXPECT_EQ(net.m_runControl.RunRefusal(1), QString());
     for (double dt : {0.0, -0.5}) {
         net.m_dStep = dt;
-        EXPECT_TRUE(net.RunRefusal(0).contains(QStringLiteral("must be more than 0"))) << dt;
-        EXPECT_FALSE(net.PrepareRun(false));
+        EXPECT_TRUE(net.m_runControl.RunRefusal(0).contains(QStringLiteral("must be more than 0"))) << dt;
+        EXPECT_FALSE(net.m_runControl.PrepareRun(false));
     }
 }
 
 TEST_F(NetworkRunTest, CounterIsMinusOneBeforeAndZeroInTheFirstStep)
 {
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     EXPECT_EQ(net.m_nStepCount, -1);
-    EXPECT_EQ(net.RunTime(), 0);
-    net.Step();
+    EXPECT_EQ(net.m_runControl.RunTime(), 0);
+    net.m_runControl.Step();
     EXPECT_EQ(net.m_nStepCount, 0);
-    EXPECT_DOUBLE_EQ(net.RunTime(), kDt);
-    net.Step(true); // settling leaves time and counter
+    EXPECT_DOUBLE_EQ(net.m_runControl.RunTime(), kDt);
+    net.m_runControl.Step(true); // settling leaves time and counter
     EXPECT_EQ(net.m_nStepCount, 0);
-    EXPECT_DOUBLE_EQ(net.RunTime(), kDt);
+    EXPECT_DOUBLE_EQ(net.m_runControl.RunTime(), kDt);
 }
 
 // A spike detected in step s arrives in the first later step at which the delay, less
@@ -152,7 +152,7 @@ TEST_F(NetworkRunTest, SpikesArriveAfterTheirDelay)
     } cases[] = {{0.0, 2}, {0.1, 2}, {0.25, 3}, {0.3, 3}, {1.0, 6}};
     for (const auto& c : cases) {
         net.m_circuit.m_cxList.At(0)->m_dDelay = c.delay;
-        ASSERT_TRUE(net.PrepareRun(false));
+        ASSERT_TRUE(net.m_runControl.PrepareRun(false));
         const std::vector<double> g = Record(c.arrival + 1);
         EXPECT_EQ(g[size_t(c.arrival) - 2], 0.0) << c.delay;
         // Added before the neuron's step, then decayed once by it.
@@ -176,16 +176,17 @@ TEST_F(NetworkRunTest, TheStepRecordsTheNeuronsThatSpikedAndTheConnexionsThatCar
         SCOPED_TRACE(objects ? "through the objects" : "through the records");
         if (objects)
             net.AddNeuron(300, 100)->m_bZapped = 1;
-        ASSERT_TRUE(net.PrepareRun(false));
+        ASSERT_TRUE(net.m_runControl.PrepareRun(false));
         for (int step = 1; step <= 7; ++step) {
             SCOPED_TRACE(step);
-            ASSERT_TRUE(net.Step());
-            const std::vector<std::int32_t> spikers(net.StepSpikers().begin(), net.StepSpikers().end());
+            ASSERT_TRUE(net.m_runControl.Step());
+            const std::vector<std::int32_t> spikers(net.m_runControl.StepSpikers().begin(),
+                                                    net.m_runControl.StepSpikers().end());
             EXPECT_EQ(spikers, step == 1 ? std::vector<std::int32_t>{0} : std::vector<std::int32_t>{});
             for (int n = 0; n < net.m_circuit.NeuronCount(); ++n)
-                EXPECT_EQ(net.SpikedInStep(n), std::ranges::find(spikers, n) != spikers.end()) << n;
-            const std::vector<const CNetworkConnexion*> active(net.StepActiveConnexions().begin(),
-                                                               net.StepActiveConnexions().end());
+                EXPECT_EQ(net.m_runControl.SpikedInStep(n), std::ranges::find(spikers, n) != spikers.end()) << n;
+            const std::vector<const CNetworkConnexion*> active(net.m_runControl.StepActiveConnexions().begin(),
+                                                               net.m_runControl.StepActiveConnexions().end());
             const std::vector<const CNetworkConnexion*> expected =
                 step == 3 ? std::vector<const CNetworkConnexion*>{soon}
                           : (step == 6 ? std::vector<const CNetworkConnexion*>{late}
@@ -201,7 +202,7 @@ TEST_F(NetworkRunTest, TwoSpikesDueTogetherArriveInConsecutiveStepsWithFacilitat
     a.m_dRelFacil = 1.5;
     a.m_dFacilTau = 100;
     net.AddConnexion(0, 1);
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
     cx.m_spikeQueue = {1, 1}; // both due in the first step
     const std::vector<double> g = Record(3);
@@ -209,9 +210,9 @@ TEST_F(NetworkRunTest, TwoSpikesDueTogetherArriveInConsecutiveStepsWithFacilitat
     const double second = base * (1 + 0.5 * std::exp(-kDt / 100));
     EXPECT_NEAR(g[0], base * decay, 1e-15);
     EXPECT_NEAR(g[1], (base * decay + second) * decay, 1e-15);
-    EXPECT_TRUE(net.StepActiveConnexions().empty()); // nothing left to arrive
+    EXPECT_TRUE(net.m_runControl.StepActiveConnexions().empty()); // nothing left to arrive
     Record(4);
-    EXPECT_TRUE(net.StepActiveConnexions().empty());
+    EXPECT_TRUE(net.m_runControl.StepActiveConnexions().empty());
 }
 
 // The strength of each run starts at A·gmax·r: a run does not inherit the last one's
@@ -224,12 +225,12 @@ TEST_F(NetworkRunTest, EveryRunStartsAtTheScaledTypeStrength)
     net.m_params.m_bUseRandomStrength = 1;
     cx.m_dRandomFactor = 0.5;
     for (int run = 0; run < 2; ++run) {
-        ASSERT_TRUE(net.PrepareRun(false));
+        ASSERT_TRUE(net.m_runControl.PrepareRun(false));
         EXPECT_NEAR(cx.m_dFacilitated, kArea * 0.1 * 0.5, 1e-15);
         cx.m_spikeQueue = {1, 2, 3};
         const std::vector<double> g = Record(3);
         EXPECT_NEAR(g[0], kArea * 0.1 * 0.5 * decay, 1e-15) << run;
-        net.ClearSpikeQueues(); // the end of the run gives the facilitation back
+        net.m_runControl.ClearSpikeQueues(); // the end of the run gives the facilitation back
         EXPECT_GT(cx.m_dFacilitated, kArea * 0.1 * 0.5);
     }
 }
@@ -250,7 +251,7 @@ TEST_F(NetworkRunTest, ReleasedNeuromodulatorScalesTheSynapseOnce)
     mod.m_bDoubleExp = 0;
     mod.m_dDecayTau = 3;
     mod.m_strSpikingTargets = QStringLiteral("a");
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     EXPECT_EQ(net.GetNeuromodTypesInUse(), (std::vector<int>{0}));
     const std::vector<double> g = Record(2);
     EXPECT_EQ(g[0], 0.0);
@@ -267,10 +268,10 @@ TEST_F(NetworkRunTest, ANewConnexionTakesItsTypesSettings)
     CNetworkSpikingSynapse& a = net.m_types.m_spikingTypes[0];
     a.m_dRelFacil = 1.7;
     a.m_dFacilTau = 20;
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     cx.m_spikeQueue = {1};
     const std::vector<double> one = Record(2);
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     cx.m_spikeQueue = {1, 2};
     const std::vector<double> two = Record(2);
     ASSERT_GT(one[0], 0.0);
@@ -283,15 +284,15 @@ TEST_F(NetworkRunTest, CadmiumConsumesSpikesWithoutTransmittingOrFacilitating)
     net.m_types.m_spikingTypes[0].m_dRelFacil = 1.5;
     net.AddConnexion(0, 1);
     net.m_params.m_cd.applied = 1;
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
     cx.m_spikeQueue = {1};
     const std::vector<double> g = Record(1);
     EXPECT_EQ(g[0], 0.0);
-    EXPECT_EQ(net.StepActiveConnexions().size(), 1u); // consumed in the first step
+    EXPECT_EQ(net.m_runControl.StepActiveConnexions().size(), 1u); // consumed in the first step
     Record(3);
-    EXPECT_TRUE(net.StepActiveConnexions().empty());
-    net.ClearSpikeQueues();
+    EXPECT_TRUE(net.m_runControl.StepActiveConnexions().empty());
+    net.m_runControl.ClearSpikeQueues();
     EXPECT_EQ(cx.m_dFacilitated, cx.m_dLearnedCond);
 }
 
@@ -301,22 +302,22 @@ TEST_F(NetworkRunTest, AZappedNeuronNeitherSendsNorReceives)
     net.AddConnexion(0, 1);
     CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
     net.m_circuit.Neuron(0)->m_bZapped = 1;
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     Record(3);
     EXPECT_TRUE(cx.m_spikeQueue.empty());
-    EXPECT_FALSE(net.SpikedInStep(0));
-    EXPECT_EQ(net.DisplayedPotential(0), 0.0);
+    EXPECT_FALSE(net.m_runControl.SpikedInStep(0));
+    EXPECT_EQ(net.m_runControl.DisplayedPotential(0), 0.0);
 
     // A spike in transit to a zapped neuron waits while it is zapped: due in the second
     // step, zapped for four, it arrives in the sixth.
     net.m_circuit.Neuron(0)->m_bZapped = 0;
     net.m_circuit.Neuron(0)->m_dTonicCurrent = 0;
     net.m_circuit.Neuron(1)->m_bZapped = 1;
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     cx.m_spikeQueue = {2};
     Record(4);
     EXPECT_EQ(cx.m_spikeQueue.size(), 1u);
-    EXPECT_EQ(net.NeuronConductance(1, 0).g, 0.0);
+    EXPECT_EQ(net.m_runControl.NeuronConductance(1, 0).g, 0.0);
     net.m_circuit.Neuron(1)->m_bZapped = 0;
     const std::vector<double> g = Record(2);
     EXPECT_EQ(g[0], 0.0);
@@ -331,8 +332,8 @@ TEST_F(NetworkRunTest, ElectricalCouplingMovesBothPotentials)
         net.m_circuit.Neuron(i)->m_bIntegrateAndFire = 0;
     net.m_circuit.Neuron(0)->m_dInitialV = -40;
     net.m_circuit.m_cxList.Add(std::make_unique<CNetworkConnexion>(0, 1, CX_ELECTRICAL, 0, 0.0));
-    ASSERT_TRUE(net.PrepareRun(false));
-    net.Step();
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
+    net.m_runControl.Step();
     const double gL = 0.2 * kArea;
     const double f = std::exp(-0.2 * kDt / 1.0); // gL·dt/C, C = 1 µF/cm²
     const double i = 0.01 * 20;
@@ -349,8 +350,8 @@ TEST_F(NetworkRunTest, ElectricalStrengthAndNeuromodulatorApplyOnce)
     net.m_params.m_bUseRandomStrength = 1;
     net.m_circuit.m_cxList.At(0)->m_dRandomFactor = 0.5;
     net.m_circuit.m_cxList.At(0)->m_dGain = 3;
-    ASSERT_TRUE(net.PrepareRun(false));
-    net.Step();
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
+    net.m_runControl.Step();
     const double gL = 0.2 * kArea;
     const double f = std::exp(-0.2 * kDt);
     const double i = 0.01 * 0.5 * 3 * 20;
@@ -373,8 +374,8 @@ TEST_F(NetworkRunTest, DirectGradedSynapseDepolarisesThePostSynapticNeuron)
     type.m_dEquilibrium = -10;
     net.m_circuit.Neuron(0)->m_dInitialV = -42.5;
     net.m_circuit.m_cxList.Add(std::make_unique<CNetworkConnexion>(0, 1, CX_NONSPIKING, 0, 0.0));
-    ASSERT_TRUE(net.PrepareRun(false));
-    net.Step();
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
+    net.m_runControl.Step();
     const double gL = 0.2 * kArea;
     const double gs = kArea * 0.5 * 0.5;
     const double f = std::exp(-0.2 * kDt);
@@ -398,21 +399,21 @@ TEST_F(NetworkRunTest, MultiStageGradedSynapseBindsItsTransmitter)
     net.m_circuit.Neuron(0)->m_dInitialV = -20; // saturated release, held there
     net.m_circuit.Neuron(0)->m_dTonicCurrent = 0.2 * kArea * 40;
     net.m_circuit.m_cxList.Add(std::make_unique<CNetworkConnexion>(0, 1, CX_NONSPIKING, 0, 0.0));
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
     const double release = kArea * 1 / 1000;
     const double gain = 1 - std::exp(-kDt / 5);
     double level = 0;
     for (int step = 0; step < 3; ++step) {
         ASSERT_NEAR(net.m_circuit.Neuron(0)->m_dV, -20, 1e-9);
-        net.Step();
+        net.m_runControl.Step();
         net.m_runState.GiveBackConnexions(); // the run's transmitter, which the next step takes again
         level = level * std::exp(-kDt / 5) + release * gain * 5;
         EXPECT_NEAR(cx.m_dTransmitter, level, 1e-12 * level) << step;
     }
     const double top = kArea * 0.5;
     double transmitter = cx.m_dTransmitter;
-    EXPECT_NEAR(net.ConnexionRunValues(cx).GradedConductance(type, cx.m_dGain, -20, 0, -60, transmitter),
+    EXPECT_NEAR(net.m_runControl.ConnexionRunValues(cx).GradedConductance(type, cx.m_dGain, -20, 0, -60, transmitter),
                 2 * top / (1 + std::exp(-(level * std::exp(-kDt / 5) + release * gain * 5) / (kArea * 0.25))) - top,
                 1e-12);
 }
@@ -430,12 +431,12 @@ TEST_F(NetworkRunTest, ActivityTravelsRoundARing)
         cx->m_dDelay = 1.0;
     }
     net.m_circuit.Neuron(0)->m_dTonicCurrent = 50;
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     std::vector<int> spikes(4, -1);
     for (int step = 0; step < 400; ++step) {
-        ASSERT_TRUE(net.Step());
+        ASSERT_TRUE(net.m_runControl.Step());
         for (int i = 0; i < 4; ++i)
-            if (net.SpikedInStep(i)) {
+            if (net.m_runControl.SpikedInStep(i)) {
                 EXPECT_EQ(spikes[size_t(i)], -1) << "neuron " << i << " fired twice";
                 spikes[size_t(i)] = net.m_nStepCount;
             }
@@ -456,7 +457,7 @@ TEST_F(NetworkRunTest, CompartmentLinksJoinThePairAndLetItLeakTogether)
     net.m_circuit.Neuron(0)->m_dInitialV = -20;
     net.m_circuit.m_compartLinks.Assign({0, 1});
     net.m_dStep = 0.5;
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     ASSERT_EQ(net.m_circuit.m_compartLinks.m_conductances.size(), 1u);
     const double r = (50.0 / 20000) * 100 / (std::numbers::pi * 0.0025 * 0.0025);
     EXPECT_NEAR(net.m_circuit.m_compartLinks.m_conductances[0], 1e6 / (2 * r), 1e-9);
@@ -464,7 +465,7 @@ TEST_F(NetworkRunTest, CompartmentLinksJoinThePairAndLetItLeakTogether)
     // one cell does: their mean, 20 mV above rest, relaxes with tau = C/gL = 5 ms (the
     // leak step is exact for each neuron; the mean is what the link keeps).
     for (int step = 1; step <= 20; ++step) {
-        ASSERT_TRUE(net.Step());
+        ASSERT_TRUE(net.m_runControl.Step());
         EXPECT_NEAR(net.m_circuit.Neuron(0)->m_dV, net.m_circuit.Neuron(1)->m_dV, 1e-6) << step;
         EXPECT_NEAR(net.m_circuit.Neuron(0)->m_dV, -60 + 20 * std::exp(-step * 0.5 / 5), 1e-9) << step;
     }
@@ -472,16 +473,16 @@ TEST_F(NetworkRunTest, CompartmentLinksJoinThePairAndLetItLeakTogether)
 
 TEST_F(NetworkRunTest, ManualStimuliActForTheirDuration)
 {
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     net.m_pending.push_back(CQueuedStimulus{1, 0, 0.5, 0.6});
-    net.Step();
+    net.m_runControl.Step();
     EXPECT_TRUE(net.m_circuit.Neuron(1)->m_bStimulated);
     EXPECT_EQ(net.m_pending.size(), 1u);
-    net.Step();
+    net.m_runControl.Step();
     EXPECT_EQ(net.m_pending.size(), 1u);
-    net.Step();
+    net.m_runControl.Step();
     EXPECT_TRUE(net.m_pending.empty());
-    net.Step();
+    net.m_runControl.Step();
     EXPECT_FALSE(net.m_circuit.Neuron(1)->m_bStimulated);
 }
 
@@ -499,24 +500,24 @@ TEST_F(NetworkRunTest, OneSampleFileServesTwoStimuli)
         stim->fileName = path;
         net.AddStimulus(i, std::move(stim), 0, -3);
     }
-    ASSERT_TRUE(net.PrepareRun(true));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(true));
     EXPECT_EQ(StimulusFileCount(), 1);
     const double expected[] = {1.5, 0.0, 2.5, 0.0};
     for (double e : expected) {
-        net.Step();
+        net.m_runControl.Step();
         EXPECT_EQ(net.m_circuit.Neuron(0)->m_display.externalCurrent, e);
         EXPECT_EQ(net.m_circuit.Neuron(1)->m_display.externalCurrent, e);
     }
-    net.ClearSpikeQueues();
+    net.m_runControl.ClearSpikeQueues();
     EXPECT_EQ(StimulusFileCount(), 0);
 
     net.m_circuit.m_stimuli[1]->fileName = dir.filePath(QStringLiteral("missing.txt"));
     ui.ExpectMessage(QStringLiteral("Unable to open stimulus file %1. Stimulus will be 0.")
                          .arg(dir.filePath(QStringLiteral("missing.txt"))));
-    ASSERT_TRUE(net.PrepareRun(true));
-    net.Step();
+    ASSERT_TRUE(net.m_runControl.PrepareRun(true));
+    net.m_runControl.Step();
     EXPECT_EQ(net.m_circuit.Neuron(1)->m_display.externalCurrent, 0.0);
-    net.ClearSpikeQueues();
+    net.m_runControl.ClearSpikeQueues();
 }
 
 // ---- Timed drugs ----
@@ -527,10 +528,10 @@ TEST_F(NetworkRunTest, TimedSlotsSwitchAtTheirSteps)
     drug.timed = 1;
     drug.onTime = kDt; // the second step
     drug.duration = 2 * kDt;
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     std::vector<int> applied;
     for (int i = 0; i < 5; ++i) {
-        net.Step();
+        net.m_runControl.Step();
         applied.push_back(drug.applied);
     }
     EXPECT_EQ(applied, (std::vector<int>{0, 1, 1, 0, 0}));
@@ -546,24 +547,24 @@ TEST_F(NetworkRunTest, ASlotOnAndOffInOneStepAndRepeats)
     drug.repeat = 1;
     drug.repeatGap = 2 * kDt;
     net.m_runState.m_monitorTrace.StartSweep();
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     std::vector<int> applied;
     for (int i = 0; i < 5; ++i) {
-        net.Step();
+        net.m_runControl.Step();
         applied.push_back(drug.applied);
     }
     EXPECT_EQ(applied, (std::vector<int>{0, 0, 0, 0, 0}));
 
     drug.duration = kDt;
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     applied.clear();
     for (int i = 0; i < 7; ++i) {
-        net.Step();
+        net.m_runControl.Step();
         applied.push_back(drug.applied);
     }
     // On at 0, off at 1, on again at 1 + 2, off at 4, on at 6.
     EXPECT_EQ(applied, (std::vector<int>{1, 0, 0, 1, 0, 0, 1}));
-    net.ClearSpikeQueues();
+    net.m_runControl.ClearSpikeQueues();
     const std::vector<std::int32_t>& changes = net.m_runState.m_monitorTrace.m_sweeps[0];
     EXPECT_EQ(changes, (std::vector<std::int32_t>{0, 1, 3, 4, 6, 6}));
 }
@@ -583,10 +584,10 @@ TEST_F(NetworkRunTest, TimedSlotsTtxAndCdSwitchEachAtItsSteps)
     net.m_params.m_cd.timed = 1;
     net.m_params.m_cd.onTime = 5 * kDt;
     net.m_params.m_cd.duration = kDt;
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     std::vector<int> slot, ttx, cd;
     for (int i = 0; i < 10; ++i) {
-        net.Step();
+        net.m_runControl.Step();
         slot.push_back(drug.applied);
         ttx.push_back(net.m_params.m_ttx.applied);
         cd.push_back(net.m_params.m_cd.applied);
@@ -634,7 +635,7 @@ TEST_F(NetworkDrugTest, BlocksMultiplyAndActivationsCombine)
     Slot(1, "two", NetworkDrug::kBlock, 0.5).channels = QStringLiteral("K");
     Slot(2, "three", NetworkDrug::kActivate, 0.5).channels = QStringLiteral("Act");
     Slot(3, "four", NetworkDrug::kActivate, 0.5).channels = QStringLiteral("Act Other");
-    net.ResolveDrugBlockLists();
+    net.m_runControl.ResolveDrugBlockLists();
     EXPECT_DOUBLE_EQ(k.m_dUnblockedFraction, 0.25);
     EXPECT_DOUBLE_EQ(act.m_dUnblockedFraction, 0.75);
     EXPECT_EQ(idle.m_dUnblockedFraction, 0.0);
@@ -644,10 +645,10 @@ TEST_F(NetworkDrugTest, BlocksMultiplyAndActivationsCombine)
 TEST_F(NetworkDrugTest, ThePumpBlockIsSetNotMultiplied)
 {
     Slot(0, "one", NetworkDrug::kBlock, 0.3).channels = QStringLiteral("Pmp");
-    net.ResolveDrugBlockLists();
+    net.m_runControl.ResolveDrugBlockLists();
     EXPECT_DOUBLE_EQ(net.m_circuit.Neuron(1)->m_dPumpScale, 0.7);
     Slot(1, "two", NetworkDrug::kBlock, 0.5).channels = QStringLiteral("Pmp");
-    net.ResolveDrugBlockLists();
+    net.m_runControl.ResolveDrugBlockLists();
     EXPECT_DOUBLE_EQ(net.m_circuit.Neuron(1)->m_dPumpScale, 0.5);
 }
 
@@ -656,11 +657,11 @@ TEST_F(NetworkDrugTest, TtxAndCdBlockByNamePart)
     CVoltDepChan& nap = AddChannel("NaP");
     CVoltDepChan& cat = AddChannel("CaT");
     net.m_params.m_ttx.applied = 1;
-    net.ResolveDrugBlockLists();
+    net.m_runControl.ResolveDrugBlockLists();
     EXPECT_EQ(nap.m_dUnblockedFraction, 0.0);
     EXPECT_EQ(cat.m_dUnblockedFraction, 1.0);
     net.m_params.m_cd.applied = 1;
-    net.ResolveDrugBlockLists();
+    net.m_runControl.ResolveDrugBlockLists();
     EXPECT_EQ(cat.m_dUnblockedFraction, 0.0);
 }
 
@@ -669,20 +670,20 @@ TEST_F(NetworkDrugTest, LettersAreReadLooselyAndOddCharactersReported)
     NetworkDrug& d = Slot(0, "mix", NetworkDrug::kBlock, 0.5);
     d.spiking = QStringLiteral("a B,c");
     d.electrical = QStringLiteral("z");
-    net.ResolveDrugBlockLists();
+    net.m_runControl.ResolveDrugBlockLists();
     for (int t : {0, 1, 2})
         EXPECT_EQ(net.m_types.m_spikingTypes[size_t(t)].m_dDrugFactor, 0.5) << t;
     EXPECT_EQ(net.m_types.m_spikingTypes[3].m_dDrugFactor, 1.0);
     EXPECT_EQ(net.m_types.m_electricalTypes[25].m_dDrugFactor, 0.5);
-    EXPECT_EQ(CNetworkData::IllegalLetters(d), QStringLiteral(","));
-    EXPECT_EQ(CNetworkData::SynapseLetterToIndex(QLatin1Char('Z')), 25);
-    EXPECT_EQ(CNetworkData::SynapseLetterToIndex(QLatin1Char(' ')), -1);
+    EXPECT_EQ(NetworkRunControl::IllegalLetters(d), QStringLiteral(","));
+    EXPECT_EQ(NetworkRunControl::SynapseLetterToIndex(QLatin1Char('Z')), 25);
+    EXPECT_EQ(NetworkRunControl::SynapseLetterToIndex(QLatin1Char(' ')), -1);
     // Said when the list is loaded or edited, not while running.
-    ASSERT_TRUE(net.PrepareRun(false));
-    net.Step();
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
+    net.m_runControl.Step();
     EXPECT_EQ(Notices(), 0);
     ui.ScriptDialog([](CDialog&) { return IDOK; });
-    net.ShowIllegalDrugLetters();
+    net.m_runControl.ShowIllegalDrugLetters();
     EXPECT_EQ(Notices(), 1);
 }
 
@@ -692,7 +693,7 @@ TEST_F(NetworkDrugTest, StrengthsOutsideZeroToOneAreClamped)
     Slot(0, "strong", NetworkDrug::kBlock, 1.5).channels = QStringLiteral("K");
     net.m_params.m_drugs[0].spiking = QStringLiteral("a");
     Slot(1, "negative", NetworkDrug::kBlock, -2).spiking = QStringLiteral("b");
-    net.ResolveDrugBlockLists();
+    net.m_runControl.ResolveDrugBlockLists();
     EXPECT_EQ(k.m_dUnblockedFraction, 0.0);
     EXPECT_EQ(net.m_types.m_spikingTypes[0].m_dDrugFactor, 0.0);
     EXPECT_EQ(net.m_types.m_spikingTypes[1].m_dDrugFactor, 1.0);
@@ -705,17 +706,17 @@ TEST_F(NetworkDrugTest, ActivatedTypesGiveTonicInput)
     net.AddConnexion(0, 1);
     Slot(0, "agonist", NetworkDrug::kActivate, 0.4).spiking = QStringLiteral("a");
     Slot(1, "antagonist", NetworkDrug::kBlock, 0.5).spiking = QStringLiteral("a");
-    net.ResolveDrugBlockLists();
+    net.m_runControl.ResolveDrugBlockLists();
     EXPECT_DOUBLE_EQ(net.m_types.m_spikingTypes[0].m_dDrugFactor, 0.6 * 0.5);
     EXPECT_DOUBLE_EQ(net.m_circuit.Neuron(1)->m_dTonicSpiking[0], 0.4 * 0.5);
     EXPECT_EQ(net.m_circuit.Neuron(1)->m_bTonicSpiking, 1);
     EXPECT_EQ(net.m_circuit.Neuron(0)->m_bTonicSpiking, 0);
     // A spontaneous input of the type adds to it, up to 1.
     net.m_circuit.Neuron(1)->m_dSpontInterval[0] = 10;
-    net.ResolveDrugBlockLists();
+    net.m_runControl.ResolveDrugBlockLists();
     EXPECT_DOUBLE_EQ(net.m_circuit.Neuron(1)->m_dTonicSpiking[0], 0.4);
     net.m_params.m_drugs[0].applied = 0;
-    net.ResolveDrugBlockLists();
+    net.m_runControl.ResolveDrugBlockLists();
     EXPECT_EQ(net.m_circuit.Neuron(1)->m_bTonicSpiking, 0);
 }
 
@@ -725,10 +726,10 @@ TEST_F(NetworkDrugTest, AModulatingSlotRaisesItsModulatorsBaseline)
     d.modulator = 3;
     net.m_types.m_neuromodTypes[3].m_dBaseMultiplier = 1.5;
     net.m_types.m_neuromodTypes[3].m_dMaxMultiplier = 5;
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     // 1 + (1.5 - 1)·2 below the knee.
     EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[3].m_dMultiplier, 2.0);
-    net.Step();
+    net.m_runControl.Step();
     EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[3].m_dMultiplier, 2.0);
 }
 
@@ -743,20 +744,20 @@ TEST_F(NetworkDrugTest, AModulatorFirstNamedDuringARunFollowsItsType)
     d.duration = 100 * kDt;
     CNetworkNeuromodSynapse& type = net.m_types.m_neuromodTypes[7];
     type.m_dBaseMultiplier = 0.5;
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     EXPECT_TRUE(net.GetNeuromodTypesInUse().empty());
-    net.Step();
+    net.m_runControl.Step();
     d.name = QStringLiteral("DA");
     d.action = NetworkDrug::kModulate;
     d.modulator = 7;
     d.strength = 1.0;
-    net.Step();
+    net.m_runControl.Step();
     EXPECT_EQ(type.m_dMultiplier, 1.0);
-    net.Step(); // the third step: switched on
+    net.m_runControl.Step(); // the third step: switched on
     EXPECT_EQ(d.applied, 1);
     EXPECT_DOUBLE_EQ(type.m_dMultiplier, 0.5);
     type.m_dBaseMultiplier = 0.25;
-    net.Step();
+    net.m_runControl.Step();
     EXPECT_DOUBLE_EQ(type.m_dMultiplier, 0.25);
 }
 
@@ -766,7 +767,7 @@ TEST_F(NetworkRunTest, RunPreparationMakesTheUserEquationsTheRunEvaluates)
 {
     net.m_types.m_spikingTypes[0].m_nDepFunction = 2;
     ASSERT_FALSE(net.m_types.m_spikingTypes[0].EquationReady());
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     EXPECT_TRUE(net.m_types.m_spikingTypes[0].EquationReady());
     EXPECT_FALSE(net.m_types.m_spikingTypes[1].EquationReady());
 }

@@ -45,7 +45,7 @@ protected:
                 net->AddConnexion(i, 6)->m_nKind = CX_ELECTRICAL;
             }
         }
-        EXPECT_TRUE(net->PrepareRun(false));
+        EXPECT_TRUE(net->m_runControl.PrepareRun(false));
         return net;
     }
 
@@ -58,8 +58,8 @@ protected:
             b.m_circuit.Neuron(b.m_circuit.NeuronCount() - 1)->m_bZapped = zap(step) ? 1 : 0;
             networkoracle::StepConnexionsThroughObjects(b, zap(step));
             networkoracle::StepNeuronsThroughObjects(b, zap(step));
-            ASSERT_TRUE(a.Step());
-            ASSERT_TRUE(b.Step());
+            ASSERT_TRUE(a.m_runControl.Step());
+            ASSERT_TRUE(b.m_runControl.Step());
             for (int i = 0; i < a.m_circuit.NeuronCount() - 1; ++i) {
                 const CNetworkNeuron& p = *a.m_circuit.Neuron(i);
                 const CNetworkNeuron& q = *b.m_circuit.Neuron(i);
@@ -67,9 +67,9 @@ protected:
                 ASSERT_EQ(p.m_display.potential, q.m_display.potential) << "neuron " << i << ", step " << step;
                 ASSERT_EQ(p.m_dRefractoryCountdown, q.m_dRefractoryCountdown) << "neuron " << i << ", step " << step;
                 ASSERT_EQ(p.m_bSpiked, q.m_bSpiked) << "neuron " << i << ", step " << step;
-                ASSERT_EQ(a.NeuronConductance(i, 0).g, b.NeuronConductance(i, 0).g)
+                ASSERT_EQ(a.m_runControl.NeuronConductance(i, 0).g, b.m_runControl.NeuronConductance(i, 0).g)
                     << "neuron " << i << ", step " << step;
-                spikes += a.SpikedInStep(i) ? 1 : 0;
+                spikes += a.m_runControl.SpikedInStep(i) ? 1 : 0;
             }
         }
     }
@@ -84,8 +84,8 @@ TEST_F(NetworkStepPathsTest, SwitchingBetweenWorkingValuesAndObjectsChangesNothi
     // Long stretches each way, and single steps of each among them.
     StepBoth(*a, *b, 3000, [](int step) { return (step / 400) % 2 == 1 || step % 97 == 0 || step % 211 == 5; });
     EXPECT_GT(spikes, 200); // enough arrivals for facilitation to matter
-    a->ClearSpikeQueues();
-    b->ClearSpikeQueues();
+    a->m_runControl.ClearSpikeQueues();
+    b->m_runControl.ClearSpikeQueues();
     for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k)
         EXPECT_EQ(a->m_circuit.m_cxList.At(k)->m_dFacilitated, b->m_circuit.m_cxList.At(k)->m_dFacilitated) << k;
 }
@@ -119,29 +119,29 @@ TEST_F(NetworkStepPathsTest, DrugsTypesAndEditsReachThePlainNeurons)
         {"Cd applied",
          [](CNetworkData& net) {
              net.m_params.m_cd.applied = 1;
-             net.ResolveDrugBlockLists();
+             net.m_runControl.ResolveDrugBlockLists();
          }},
         {"TTX applied",
          [](CNetworkData& net) {
              net.m_params.m_ttx.applied = 1;
-             net.ResolveDrugBlockLists();
+             net.m_runControl.ResolveDrugBlockLists();
          }},
         {"type a activated",
          [](CNetworkData& net) {
              ApplyAgonistOfTypeA(net, 0.4);
-             net.ResolveDrugBlockLists();
+             net.m_runControl.ResolveDrugBlockLists();
          }},
         {"type a voltage dependent", [](CNetworkData& net) { net.m_types.m_spikingTypes[0].m_bVoltDep = 1; }},
         {"type a carrying Ca", [](CNetworkData& net) { net.m_types.m_spikingTypes[0].m_dFracCa = 0.2; }},
         {"neuron 2's tonic current",
          [](CNetworkData& net) {
              net.m_circuit.Neuron(2)->m_dTonicCurrent = 1.5;
-             net.Edited({NetworkEdit::kNeurons});
+             net.m_runControl.Edited({NetworkEdit::kNeurons});
          }},
         {"neuron 4 leakier",
          [](CNetworkData& net) {
              net.m_circuit.Neuron(4)->m_dWorking[CBaseNeuron::kLeakG] *= 2;
-             net.Edited({NetworkEdit::kNeurons});
+             net.m_runControl.Edited({NetworkEdit::kNeurons});
          }},
     };
     const auto zapped = [](int) { return true; };
@@ -167,7 +167,7 @@ TEST_F(NetworkStepPathsTest, PlainAndOtherNeuronsStepTogetherAsAlone)
         net.m_types.m_spikingTypes[0].m_bDoubleExp = 1;
         net.m_circuit.Neuron(1)->m_bIntegrateAndFire = 0;
         net.m_circuit.Neuron(1)->AddFastNaChannel();
-        EXPECT_TRUE(net.PrepareRun(false));
+        EXPECT_TRUE(net.m_runControl.PrepareRun(false));
     };
     auto a = Network();
     auto b = Network();
@@ -200,14 +200,14 @@ TEST_F(NetworkStepPathsTest, MovingANeuronInTheListDuringARunChangesNoNeuronsRun
         cx.m_nTarget = place(cx.m_nTarget);
     }
     for (int step = 0; step < 1000; ++step) {
-        ASSERT_TRUE(a->Step());
-        ASSERT_TRUE(b->Step());
+        ASSERT_TRUE(a->m_runControl.Step());
+        ASSERT_TRUE(b->m_runControl.Step());
         for (int i = 0; i < kNeurons; ++i) {
             ASSERT_EQ(a->m_circuit.Neuron(place(i))->m_dV, b->m_circuit.Neuron(i)->m_dV)
                 << "neuron " << i << ", step " << step;
-            ASSERT_EQ(a->NeuronConductance(place(i), 0).g, b->NeuronConductance(i, 0).g)
+            ASSERT_EQ(a->m_runControl.NeuronConductance(place(i), 0).g, b->m_runControl.NeuronConductance(i, 0).g)
                 << "neuron " << i << ", step " << step;
-            spikes += b->SpikedInStep(i) ? 1 : 0;
+            spikes += b->m_runControl.SpikedInStep(i) ? 1 : 0;
         }
     }
     EXPECT_GT(spikes, 300);
@@ -224,14 +224,14 @@ TEST_F(NetworkStepPathsTest, TheEndOfARunGivesTheFacilitationBack)
     net.AddNeuron(100, 100);
     net.AddNeuron(200, 100);
     CNetworkConnexion& cx = *net.AddConnexion(0, 1);
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     const double base = cx.m_dLearnedCond;
     ASSERT_GT(base, 0);
     cx.m_spikeQueue = {1};
     constexpr int kSteps = 50;
     for (int i = 0; i < kSteps; ++i)
-        ASSERT_TRUE(net.Step());
-    net.ClearSpikeQueues();
+        ASSERT_TRUE(net.m_runControl.Step());
+    net.m_runControl.ClearSpikeQueues();
     EXPECT_NEAR(cx.m_dFacilitated, base * (1 + 0.5 * std::exp(-0.1 / 20 * (kSteps - 1))), base * 1e-12);
 }
 

@@ -76,23 +76,23 @@ TEST_F(NetworkStimOpsTest, ADrugAppliedByHandDuringARunActsAtOnceAndIdleOnlyItsF
 {
     net.m_params.m_drugs[0].name = QStringLiteral("Blocker");
     net.m_params.m_drugs[0].channels = QStringLiteral("Na");
-    net.ApplyDrugByHand(0, true);
+    net.m_runControl.ApplyDrugByHand(0, true);
     EXPECT_EQ(net.m_params.m_drugs[0].applied, 1);
     EXPECT_EQ(net.m_runState.m_bDrugActive, 0); // no run: the next preparation resolves it
-    net.ApplyDrugByHand(NetworkParams::kDrugs, true);
-    net.ApplyDrugByHand(NetworkParams::kDrugs + 1, true);
+    net.m_runControl.ApplyDrugByHand(NetworkParams::kDrugs, true);
+    net.m_runControl.ApplyDrugByHand(NetworkParams::kDrugs + 1, true);
     EXPECT_EQ(net.m_params.m_ttx.applied, 1);
     EXPECT_EQ(net.m_params.m_cd.applied, 1);
 
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     RunState = RUN_PAUSED;
-    net.ApplyDrugByHand(0, false);
-    net.ApplyDrugByHand(NetworkParams::kDrugs, false);
-    net.ApplyDrugByHand(NetworkParams::kDrugs + 1, false);
+    net.m_runControl.ApplyDrugByHand(0, false);
+    net.m_runControl.ApplyDrugByHand(NetworkParams::kDrugs, false);
+    net.m_runControl.ApplyDrugByHand(NetworkParams::kDrugs + 1, false);
     EXPECT_EQ(net.m_runState.m_bDrugActive, 0);
-    net.ApplyDrugByHand(0, true);
+    net.m_runControl.ApplyDrugByHand(0, true);
     EXPECT_EQ(net.m_runState.m_bDrugActive, 1);
-    net.ClearSpikeQueues();
+    net.m_runControl.ClearSpikeQueues();
 }
 
 } // namespace

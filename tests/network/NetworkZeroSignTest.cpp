@@ -38,7 +38,7 @@ std::unique_ptr<CNetworkData> Network()
             n.m_bIntegrateAndFire = 0;
     }
     net->AddConnexion(0, 1)->m_nKind = CX_ELECTRICAL;
-    EXPECT_TRUE(net->PrepareRun(false));
+    EXPECT_TRUE(net->m_runControl.PrepareRun(false));
     return net;
 }
 
@@ -49,9 +49,9 @@ TEST(NetworkZeroSignTest, ZeroCurrentsAndPotentialsShowAsPlusZero)
     networkoracle::StepNeuronsThroughObjects(*b, true);
     const std::uint64_t plusZero = Bits(0.0);
     for (int step = 0; step < 20; ++step) {
-        ASSERT_TRUE(a->Step());
-        ASSERT_TRUE(b->Step());
-        ASSERT_EQ(a->NeuronsFromRecords(), 3u);
+        ASSERT_TRUE(a->m_runControl.Step());
+        ASSERT_TRUE(b->m_runControl.Step());
+        ASSERT_EQ(a->m_runControl.NeuronsFromRecords(), 3u);
         for (int i = 0; i < 3; ++i) {
             const CNetworkNeuron& p = *a->m_circuit.Neuron(i);
             const CNetworkNeuron& q = *b->m_circuit.Neuron(i);

@@ -193,16 +193,16 @@ TEST_F(DrugDefinitionDlgTest, ARunningNetworkTakesTheNewDefinitionsAtOnce)
     net.m_params.m_drugs[5].strength = 2;
     net.m_params.m_drugs[5].applied = 1;
     net.m_params.m_drugs[0].applied = 1; // α BT blocks spiking type a
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     RunState = RUN_PAUSED;
     RunFor(net, 5);
     EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[0].m_dApplied, 2.0);
     EXPECT_DOUBLE_EQ(net.m_types.m_spikingTypes[0].m_dDrugFactor, 0.0);
 
-    auto edited = net.DrugDefinitions();
+    auto edited = net.m_runControl.DrugDefinitions();
     edited[5].modulator = 1;
     edited[0].name.clear();
-    net.DefineDrugs(edited);
+    net.m_runControl.DefineDrugs(edited);
     EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[0].m_dApplied, 0.0);
     EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[1].m_dApplied, 2.0);
     EXPECT_EQ(net.m_params.m_drugs[5].applied, 1);

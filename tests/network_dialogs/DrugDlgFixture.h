@@ -33,7 +33,7 @@ inline void RunFor(CNetworkData& net, double ms)
 {
     const int steps = int(ms / net.m_dStep + 0.5);
     for (int i = 0; i < steps; ++i)
-        ASSERT_TRUE(net.Step());
+        ASSERT_TRUE(net.m_runControl.Step());
 }
 
 } // namespace dlgtest

@@ -156,7 +156,7 @@ TEST_F(DrugTimeStrengthDlgTest, ARunningNetworkTakesNewTimesAtTheNextStep)
 {
     CNetworkData& net = editor.network;
     net.CreateDefaultNetwork();
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     RunState = RUN_PAUSED;
     RunFor(net, 20);
     EXPECT_EQ(net.m_params.m_drugs[0].applied, 0);
@@ -193,14 +193,14 @@ TEST_F(DrugTimeStrengthDlgTest, AnAppliedModulatorsTypeFollowsItsStrength)
     drug.strength = 3;
     drug.applied = 1;
     dlg->RefreshEffects();
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     RunState = RUN_PAUSED;
     EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[0].m_dApplied, 3.0);
     Enter(Timed::IDC_STRENGTH + 6, QStringLiteral("1"));
     EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[0].m_dApplied, 1.0);
-    auto definitions = net.DrugDefinitions();
+    auto definitions = net.m_runControl.DrugDefinitions();
     definitions[6].name.clear();
-    net.DefineDrugs(definitions);
+    net.m_runControl.DefineDrugs(definitions);
     EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[0].m_dApplied, 0.0);
 }
 

@@ -22,7 +22,7 @@ std::vector<double> PostNeuronPotentials(CNetworkData& net, int steps)
 {
     std::vector<double> v;
     for (int i = 0; i < steps; ++i) {
-        EXPECT_TRUE(net.Step());
+        EXPECT_TRUE(net.m_runControl.Step());
         v.push_back(net.m_circuit.Neuron(1)->m_dV);
     }
     return v;
@@ -57,7 +57,7 @@ void TypeDuringPause(CNetworkEditorHost& editor, std::initializer_list<std::pair
 std::vector<double> PotentialsAfterPause(CNetworkData& net, int pause)
 {
     for (int i = 0; i < pause; ++i)
-        EXPECT_TRUE(net.Step());
+        EXPECT_TRUE(net.m_runControl.Step());
     return PostNeuronPotentials(net, kStepsAfterPause);
 }
 
@@ -97,7 +97,7 @@ TEST_F(NeuronDlgRunTest, AnEditDuringAPauseActsOnTheNextStep)
         CNetworkData fromStart;
         MakePair(fromStart);
         c.set(*fromStart.m_circuit.Neuron(1));
-        ASSERT_TRUE(fromStart.PrepareRun(false));
+        ASSERT_TRUE(fromStart.m_runControl.PrepareRun(false));
         EXPECT_LT(LargestDifference(edited, PotentialsAfterPause(fromStart, pause)), 1e-9);
 
         if (!c.changesPotentials)
@@ -132,15 +132,15 @@ TEST_F(NeuronDlgRunTest, ALinkTakesTheNewSizeOfItsCompartmentDuringARun)
     CNetworkData net;
     MakePair(net);
     net.m_circuit.m_compartLinks.Assign({0, 1});
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     const std::vector<double> before = net.m_circuit.m_compartLinks.m_conductances;
-    ASSERT_TRUE(net.Step());
+    ASSERT_TRUE(net.m_runControl.Step());
     net.m_circuit.Neuron(1)->m_dDiameter = 10;
     net.m_circuit.m_dCompartCoupling = 250;
-    net.Edited({NetworkEdit::kNeurons});
+    net.m_runControl.Edited({NetworkEdit::kNeurons});
     const std::vector<double> edited = net.m_circuit.m_compartLinks.m_conductances;
     EXPECT_NE(edited, before);
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     EXPECT_EQ(edited, net.m_circuit.m_compartLinks.m_conductances);
 }
 

@@ -19,16 +19,16 @@ inline void MakePair(CNetworkData& net, bool postChannel = false)
     if (postChannel)
         net.m_circuit.Neuron(1)->AddFastNaChannel();
     net.m_circuit.m_cxList.At(0)->m_dDelay = kPauseDelay;
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
 }
 
 // Steps until the pre-synaptic neuron has fired, and one more; the number of steps.
 inline int RunToPause(CNetworkData& net)
 {
     for (int step = 1; step < 100000; ++step) {
-        EXPECT_TRUE(net.Step());
-        if (net.SpikedInStep(0)) {
-            EXPECT_TRUE(net.Step());
+        EXPECT_TRUE(net.m_runControl.Step());
+        if (net.m_runControl.SpikedInStep(0)) {
+            EXPECT_TRUE(net.m_runControl.Step());
             return step + 1;
         }
     }

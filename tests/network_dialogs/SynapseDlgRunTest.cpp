@@ -26,7 +26,7 @@ public:
     {
         FakeEditor::Edited(edit);
         if (edit.what == EditorEdit::kType)
-            network.Edited(NetworkEdit::Type(edit.kind, edit.letter));
+            network.m_runControl.Edited(NetworkEdit::Type(edit.kind, edit.letter));
     }
 };
 
@@ -34,7 +34,7 @@ std::vector<std::uint64_t> PostPotentialBits(CNetworkData& net, int steps)
 {
     std::vector<std::uint64_t> bits;
     for (int i = 0; i < steps; ++i) {
-        EXPECT_TRUE(net.Step());
+        EXPECT_TRUE(net.m_runControl.Step());
         bits.push_back(std::bit_cast<std::uint64_t>(net.m_circuit.Neuron(1)->m_dV));
     }
     return bits;
@@ -63,15 +63,15 @@ TEST_F(SynapseDlgRunTest, AConductanceTypedDuringAPauseActsOnTheNextStep)
     CNetworkData fromStart;
     MakePair(fromStart);
     fromStart.m_types.m_spikingTypes[0].m_dMaxG = after;
-    ASSERT_TRUE(fromStart.PrepareRun(false));
+    ASSERT_TRUE(fromStart.m_runControl.PrepareRun(false));
     for (int i = 0; i < pause; ++i)
-        ASSERT_TRUE(fromStart.Step());
+        ASSERT_TRUE(fromStart.m_runControl.Step());
     EXPECT_EQ(edited, PostPotentialBits(fromStart, kStepsAfterPause));
 
     CNetworkData unedited;
     MakePair(unedited);
     for (int i = 0; i < pause; ++i)
-        ASSERT_TRUE(unedited.Step());
+        ASSERT_TRUE(unedited.m_runControl.Step());
     EXPECT_NE(edited, PostPotentialBits(unedited, kStepsAfterPause));
 }
 

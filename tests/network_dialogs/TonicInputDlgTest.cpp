@@ -141,21 +141,21 @@ TEST_F(TonicInputDlgTest, AnInputSwitchedOnDuringAPauseReachesTheNextSteps)
     CNetworkData& net = editor.network;
     dlg->SetNeuron(Neuron(0));
     dlg->FillSpontaneousInputList();
-    ASSERT_TRUE(net.PrepareRun(false));
+    ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     RunFor(net, 10);
-    EXPECT_EQ(net.NeuronConductance(0, 0).g, 0.0);
+    EXPECT_EQ(net.m_runControl.NeuronConductance(0, 0).g, 0.0);
     Enter(Tonic::IDC_FREQUENCY, QStringLiteral("20"));
     EXPECT_EQ(editor.neuronEdits, 1);
     double peak = 0;
     for (int step = 0; step < int(51 / net.m_dStep); ++step) {
-        ASSERT_TRUE(net.Step());
-        peak = std::max(peak, net.NeuronConductance(0, 0).g);
+        ASSERT_TRUE(net.m_runControl.Step());
+        peak = std::max(peak, net.m_runControl.NeuronConductance(0, 0).g);
     }
     EXPECT_GT(peak, 0.0);
     // Switched off again: nothing more arrives, and what arrived decays.
     Enter(Tonic::IDC_FREQUENCY, QStringLiteral("0"));
     RunFor(net, 200);
-    EXPECT_LT(net.NeuronConductance(0, 0).g, peak * 1e-6);
+    EXPECT_LT(net.m_runControl.NeuronConductance(0, 0).g, peak * 1e-6);
 }
 
 } // namespace

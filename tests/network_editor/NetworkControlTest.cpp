@@ -365,10 +365,10 @@ TEST_F(NetworkControlTest, ARunTakesThePanesEditsAndDeletionsAtItsNextStep)
     Panel().List()->setCurrentRow(0);
     Type(NC::IDC_AMP, QStringLiteral("3"));
     Type(NC::IDC_TARGETS, QStringLiteral("2"));
-    ASSERT_TRUE(Data().PrepareRun(false));
+    ASSERT_TRUE(Data().m_runControl.PrepareRun(false));
     RunState = RUN_PAUSED;
     const auto stepCurrents = [this] {
-        Data().Step();
+        Data().m_runControl.Step();
         return std::vector<double>{ExtCurrent(0), ExtCurrent(1), ExtCurrent(2)};
     };
     EXPECT_EQ(stepCurrents(), (std::vector<double>{2, 3, 0}));
@@ -386,7 +386,7 @@ TEST_F(NetworkControlTest, ARunTakesThePanesEditsAndDeletionsAtItsNextStep)
     ASSERT_EQ(Stimuli(), 2);
     EXPECT_EQ(stepCurrents(), (std::vector<double>{0, 3, 7}));
     EXPECT_EQ(Data().m_circuit.m_nSelectedStim, 1);
-    Data().ClearSpikeQueues();
+    Data().m_runControl.ClearSpikeQueues();
 }
 
 TEST_F(NetworkControlTest, AStimulusAddedOnTheLayoutTakesThePanesSettings)

@@ -211,17 +211,17 @@ TEST_F(NetworkGroupViewTest, AMembersSpikesFlashOnTheGroupViewAlone)
     ASSERT_EQ(GroupView()->Members(), std::vector<int>{0});
     RunState = RUN_RUNNING;
     doc.UpdateAllViews(HINT_RUN_STATE);
-    ASSERT_TRUE(Data().PrepareRun(false));
+    ASSERT_TRUE(Data().m_runControl.PrepareRun(false));
     bool flashed = false;
     for (int s = 0; s < 4000; ++s) {
-        ASSERT_TRUE(Data().Step());
+        ASSERT_TRUE(Data().m_runControl.Step());
         if (s % 200 == 199) {
             view.Activity().Frame();
             flashed = flashed || !GroupView()->LitNeurons().empty();
             EXPECT_TRUE(std::ranges::find(view.Activity().LitNeurons(), 0) == view.Activity().LitNeurons().end());
         }
     }
-    Data().ClearSpikeQueues();
+    Data().m_runControl.ClearSpikeQueues();
     RunState = RUN_STOPPED;
     doc.UpdateAllViews(HINT_RUN_STATE);
     EXPECT_TRUE(flashed);

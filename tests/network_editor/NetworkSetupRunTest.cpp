@@ -5,6 +5,7 @@
 #include "models/network/core/CxMatrix.h"
 #include "models/network/core/NetworkCxText.h"
 #include "models/network/editor/NetworkFileCommands.h"
+#include "models/network/editor/NetworkPainters.h"
 #include "models/network/editor/NetworkSetupIds.h"
 #include "platform/IdleDriver.h"
 
@@ -25,13 +26,13 @@ using namespace nettest;
 std::vector<double> Potentials(CNetworkData& data, int steps)
 {
     std::vector<double> samples;
-    EXPECT_TRUE(data.PrepareRun(false));
+    EXPECT_TRUE(data.m_runControl.PrepareRun(false));
     for (int s = 0; s < steps; ++s) {
-        EXPECT_TRUE(data.Step());
+        EXPECT_TRUE(data.m_runControl.Step());
         for (int n = 0; n < data.m_circuit.NeuronCount(); ++n)
-            samples.push_back(data.DisplayedPotential(n));
+            samples.push_back(data.m_runControl.DisplayedPotential(n));
     }
-    data.ClearSpikeQueues();
+    data.m_runControl.ClearSpikeQueues();
     return samples;
 }
 
@@ -45,17 +46,17 @@ TEST_F(NetworkSetupTest, ARunShowsItsSpikesAndGivesTheSamplesOfARunWithoutTheVie
     doc.UpdateAllViews(HINT_RUN_STATE);
     std::vector<double> with;
     bool shown = false;
-    ASSERT_TRUE(Data().PrepareRun(false));
+    ASSERT_TRUE(Data().m_runControl.PrepareRun(false));
     for (int s = 0; s < 4000; ++s) {
-        ASSERT_TRUE(Data().Step());
+        ASSERT_TRUE(Data().m_runControl.Step());
         for (int n = 0; n < Data().m_circuit.NeuronCount(); ++n)
-            with.push_back(Data().DisplayedPotential(n));
+            with.push_back(Data().m_runControl.DisplayedPotential(n));
         if (s % 200 == 199) {
             view.Activity().Frame();
             shown = shown || !view.Activity().LitNeurons().empty();
         }
     }
-    Data().ClearSpikeQueues();
+    Data().m_runControl.ClearSpikeQueues();
     RunState = RUN_STOPPED;
     doc.UpdateAllViews(HINT_RUN_STATE);
     EXPECT_EQ(with, without);
@@ -87,11 +88,11 @@ TEST_F(NetworkSetupTest, ARunPaintsOnlyItsLightsAndAtMostOncePerRefresh)
     PaintRecorder recorder(&view);
     RunState = RUN_RUNNING;
     doc.UpdateAllViews(HINT_RUN_STATE);
-    ASSERT_TRUE(Data().PrepareRun(false));
+    ASSERT_TRUE(Data().m_runControl.PrepareRun(false));
     long steps = 0;
     bool lit = false;
     CIdleDriver driver([&](long) {
-        EXPECT_TRUE(Data().Step());
+        EXPECT_TRUE(Data().m_runControl.Step());
         ++steps;
         lit = lit || !view.Activity().LitNeurons().empty();
         return true;
@@ -106,7 +107,7 @@ TEST_F(NetworkSetupTest, ARunPaintsOnlyItsLightsAndAtMostOncePerRefresh)
     const std::vector<QRect> paints = recorder.paints;
     RunState = RUN_STOPPED;
     doc.UpdateAllViews(HINT_RUN_STATE);
-    Data().ClearSpikeQueues();
+    Data().m_runControl.ClearSpikeQueues();
 
     const double refreshMs = 1000.0 / 60;
     EXPECT_TRUE(lit);
@@ -124,7 +125,7 @@ TEST_F(NetworkSetupTest, ARunPaintsOnlyItsLightsAndAtMostOncePerRefresh)
 bool StepUntilAConnexionIsLit(CNetworkData& data, CNetworkActivity& activity)
 {
     for (int s = 1; s <= 4000; ++s) {
-        if (!data.Step())
+        if (!data.m_runControl.Step())
             return false;
         if (s % 200 == 0) {
             activity.Frame();
@@ -154,7 +155,7 @@ TEST_F(NetworkSetupTest, ARunStartedAgainWithoutAStopLightsOnlyTheConnexionsItNo
 {
     RunState = RUN_RUNNING;
     doc.UpdateAllViews(HINT_RUN_STATE);
-    ASSERT_TRUE(Data().PrepareRun(false));
+    ASSERT_TRUE(Data().m_runControl.PrepareRun(false));
     ASSERT_TRUE(StepUntilAConnexionIsLit(Data(), view.Activity()));
     const CNetworkConnexion* lit = view.Activity().LitConnexions().front();
 
@@ -163,13 +164,13 @@ TEST_F(NetworkSetupTest, ARunStartedAgainWithoutAStopLightsOnlyTheConnexionsItNo
     ASSERT_FALSE(in.IntersectRect(lit->GetRect(), view.GetVisibleLayoutRect()));
     doc.UpdateAllViews(HINT_RUN_STATE);
     for (int s = 0; s < 2000; ++s) {
-        ASSERT_TRUE(Data().Step());
+        ASSERT_TRUE(Data().m_runControl.Step());
         if (s % 200 == 199) {
             view.Activity().Frame();
             EXPECT_TRUE(view.Activity().LitConnexions().empty());
         }
     }
-    Data().ClearSpikeQueues();
+    Data().m_runControl.ClearSpikeQueues();
     RunState = RUN_STOPPED;
     doc.UpdateAllViews(HINT_RUN_STATE);
     EXPECT_TRUE(view.Activity().LitConnexions().empty());
@@ -183,7 +184,7 @@ TEST_F(NetworkSetupTest, TheLightsFollowConnexionsChangedDuringARun)
     N(0).m_dTonicCurrent = 2; // spikes all along
     RunState = RUN_RUNNING;
     doc.UpdateAllViews(HINT_RUN_STATE);
-    ASSERT_TRUE(Data().PrepareRun(false));
+    ASSERT_TRUE(Data().m_runControl.PrepareRun(false));
     ASSERT_TRUE(StepUntilAConnexionIsLit(Data(), view.Activity()));
     const int source = view.Activity().LitConnexions().front()->m_nSource;
     const int target = view.Activity().LitConnexions().front()->m_nTarget;
@@ -192,13 +193,13 @@ TEST_F(NetworkSetupTest, TheLightsFollowConnexionsChangedDuringARun)
     view.Activity().Frame();
     EXPECT_TRUE(view.Activity().LitConnexions().empty());
     Data().AddConnexion(source, target);
-    Data().Edited({NetworkEdit::kConnexions});
+    Data().m_runControl.Edited({NetworkEdit::kConnexions});
     Paint(); // the new connexion laid out
     EXPECT_TRUE(StepUntilAConnexionIsLit(Data(), view.Activity()));
     EXPECT_TRUE(LitConnexionsAreShownOnes(view, Data()));
 
     Data().m_circuit.m_cxList.RemoveAll();
-    Data().ClearSpikeQueues();
+    Data().m_runControl.ClearSpikeQueues();
     RunState = RUN_STOPPED;
     doc.UpdateAllViews(HINT_RUN_STATE);
     EXPECT_TRUE(view.Activity().LitConnexions().empty());
@@ -225,18 +226,57 @@ TEST_F(NetworkSetupTest, AfterARunItsLightsLeaveNoTraceOnThePicture)
     N(0).m_dTonicCurrent = 2; // spikes all along, lights on and off from frame to frame
     RunState = RUN_RUNNING;
     doc.UpdateAllViews(HINT_RUN_STATE);
-    ASSERT_TRUE(Data().PrepareRun(false));
+    ASSERT_TRUE(Data().m_runControl.PrepareRun(false));
     ASSERT_TRUE(StepUntilAConnexionIsLit(Data(), shown.Activity()));
     for (int s = 0; s < 20; ++s) {
         for (int k = 0; k < 7; ++k)
-            ASSERT_TRUE(Data().Step());
+            ASSERT_TRUE(Data().m_runControl.Step());
         shown.Activity().Frame();
     }
-    Data().ClearSpikeQueues();
+    Data().m_runControl.ClearSpikeQueues();
     RunState = RUN_STOPPED;
     doc.UpdateAllViews(HINT_RUN_STATE);
     const QImage asItStands = shown.Picture().copy();
     EXPECT_EQ(asItStands, shown.grab().toImage().convertToFormat(asItStands.format()));
+}
+
+// While the layout shows the Hebbian memory, a connexion's symbol is shaded by what it has
+// learned so far: each frame of a run takes the strength learned up to its step, and the
+// run's end the strength it ended with, steps after the last frame included.
+TEST_F(NetworkSetupTest, AHebbianSymbolIsShadedByWhatItHasLearnedSoFar)
+{
+    Data().m_layout.m_bColourByType = 0;
+    Data().m_layout.m_dHebbDisplayLow = 0.01;
+    Data().m_layout.m_dHebbDisplayHigh = 0.05;
+    CNetworkSpikingSynapse& e = Data().m_types.m_spikingTypes[4];
+    e.m_bAllowForget = 0; // the strength shown is the strength learned
+    Cx(0).m_nType = 4;
+    N(0).m_dTonicCurrent = 2;
+    N(1).m_dTonicCurrent = 2;
+    RunState = RUN_RUNNING;
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    ASSERT_TRUE(Data().m_runControl.PrepareRun(false));
+    const double area = N(1).m_dArea;
+    EXPECT_NEAR(Cx(0).m_dHebbDisplay, e.m_dMaxG, 1e-12);
+    const COLORREF unlearned = ConnexionSymbolFill(Cx(0), Data());
+    double learned = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        for (int s = 0; s < 300; ++s)
+            ASSERT_TRUE(Data().m_runControl.Step());
+        view.Activity().Frame();
+        const double shown = Cx(0).m_dHebbDisplay;
+        Data().m_runState.GiveBackConnexions();
+        learned = Cx(0).m_dLearnedCond / area;
+        EXPECT_NEAR(shown, learned, 1e-12 * learned) << "frame " << frame;
+    }
+    EXPECT_GT(learned, 2 * e.m_dMaxG);
+    EXPECT_NE(ConnexionSymbolFill(Cx(0), Data()), unlearned);
+    for (int s = 0; s < 500; ++s)
+        ASSERT_TRUE(Data().m_runControl.Step());
+    Data().m_runControl.ClearSpikeQueues();
+    RunState = RUN_STOPPED;
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    EXPECT_NEAR(Cx(0).m_dHebbDisplay, Cx(0).m_dLearnedCond / area, 1e-12 * learned);
 }
 
 // Connexions pasted over the old ones in a pause are those the run goes on with: the run
@@ -253,13 +293,13 @@ TEST_F(NetworkSetupTest, ConnexionsPastedInAPauseAreTheOnesTheRunGoesOnWith)
     const QString text = GetConnexionText(Data());
     for (CNetworkData* net : {&alone, &Data()}) {
         net->m_circuit.Neuron(0)->m_dTonicCurrent = 2; // spikes all along
-        ASSERT_TRUE(net->PrepareRun(false));
+        ASSERT_TRUE(net->m_runControl.PrepareRun(false));
         for (int s = 0; s < 1500; ++s)
-            ASSERT_TRUE(net->Step());
+            ASSERT_TRUE(net->m_runControl.Step());
     }
     ui.ExpectMessage(question, IDYES);
     ASSERT_TRUE(netfiles::PasteConnexionText(alone, text).changed);
-    alone.Edited({NetworkEdit::kConnexions});
+    alone.m_runControl.Edited({NetworkEdit::kConnexions});
 
     RunState = RUN_PAUSED;
     doc.UpdateAllViews(HINT_RUN_STATE);
@@ -270,15 +310,15 @@ TEST_F(NetworkSetupTest, ConnexionsPastedInAPauseAreTheOnesTheRunGoesOnWith)
 
     int differing = 0;
     for (int s = 0; s < 3000; ++s) {
-        ASSERT_TRUE(alone.Step());
-        ASSERT_TRUE(Data().Step());
+        ASSERT_TRUE(alone.m_runControl.Step());
+        ASSERT_TRUE(Data().m_runControl.Step());
         for (int n = 0; n < 2; ++n)
-            differing += alone.DisplayedPotential(n) != Data().DisplayedPotential(n);
+            differing += alone.m_runControl.DisplayedPotential(n) != Data().m_runControl.DisplayedPotential(n);
     }
     EXPECT_EQ(differing, 0);
-    EXPECT_EQ(Data().ConnexionsFromRecords(), 2u);
-    alone.ClearSpikeQueues();
-    Data().ClearSpikeQueues();
+    EXPECT_EQ(Data().m_runControl.ConnexionsFromRecords(), 2u);
+    alone.m_runControl.ClearSpikeQueues();
+    Data().m_runControl.ClearSpikeQueues();
 }
 
 // The matrix commands a pause offers change the connexions the run goes on with, as the
@@ -296,12 +336,12 @@ protected:
             matrix.m_post = {1};
             net->m_circuit.m_matrices.push_back(matrix);
             net->m_circuit.Neuron(0)->m_dTonicCurrent = 2; // spikes all along
-            ASSERT_TRUE(net->PrepareRun(false));
+            ASSERT_TRUE(net->m_runControl.PrepareRun(false));
             for (int s = 0; s < 1500; ++s)
-                ASSERT_TRUE(net->Step());
+                ASSERT_TRUE(net->m_runControl.Step());
         }
         edit(alone);
-        alone.Edited({NetworkEdit::kConnexions});
+        alone.m_runControl.Edited({NetworkEdit::kConnexions});
         RunState = RUN_PAUSED;
         doc.UpdateAllViews(HINT_RUN_STATE);
         ASSERT_TRUE(view.OnCmdMsg(command, nullptr));
@@ -309,13 +349,13 @@ protected:
 
         int differing = 0;
         for (int s = 0; s < 3000; ++s) {
-            ASSERT_TRUE(alone.Step());
-            ASSERT_TRUE(Data().Step());
-            differing += alone.DisplayedPotential(1) != Data().DisplayedPotential(1);
+            ASSERT_TRUE(alone.m_runControl.Step());
+            ASSERT_TRUE(Data().m_runControl.Step());
+            differing += alone.m_runControl.DisplayedPotential(1) != Data().m_runControl.DisplayedPotential(1);
         }
         EXPECT_EQ(differing, 0);
-        alone.ClearSpikeQueues();
-        Data().ClearSpikeQueues();
+        alone.m_runControl.ClearSpikeQueues();
+        Data().m_runControl.ClearSpikeQueues();
     }
 };
 

@@ -175,7 +175,7 @@ TEST_F(NetworkGroupOpsTest, TheRcReportListsTheCompartmentsAndTheirLinksWithCrLf
     }
     net.m_circuit.m_dCompartCoupling = 100;
     net.m_circuit.LinkAsCompartments({0, 2});
-    EXPECT_EQ(net.CompartmentRcReport(),
+    EXPECT_EQ(net.m_runControl.CompartmentRcReport(),
               QStringLiteral("ID    membrane:\tconductance (nS)\tresistance (MOhm)\t capacitance (pF)\thalf axo "
                              "resistance (MOhm)\r\n"
                              "1\t6.283185\t159.154943\t12.566371\t0.031831\r\n"

@@ -317,7 +317,7 @@ TEST_F(LegacyNetworkFileTest, OldTracesFromTheConversionWords)
     EXPECT_EQ(network.m_axes[7].m_strCaption, "N1");
     EXPECT_NE(network.m_axes[8].m_strCaption, "N58");
     EXPECT_EQ(network.m_circuit.Neuron(1)->m_secondColour, network.m_traceChoice.m_traceKinds[0].colour);
-    EXPECT_EQ(network.CountVisibleTraces(), 3);
+    EXPECT_EQ(network.m_runControl.CountVisibleTraces(), 3);
 }
 
 TEST_F(LegacyNetworkFileTest, AnOldTraceOutsideTheNeuronListRefusesTheFile)
@@ -436,9 +436,9 @@ TEST_F(LegacyNetworkFileTest, SavedAsAPresentFileAndReadBack)
     EXPECT_EQ(back.m_circuit.m_stimuli.size(), 2u);
     EXPECT_EQ(back.m_traceChoice.m_traceKinds[0].neurons, old.m_traceChoice.m_traceKinds[0].neurons);
     EXPECT_EQ(back.m_nTimeUnitFactor, 1000);
-    EXPECT_TRUE(back.PrepareRun(false));
+    EXPECT_TRUE(back.m_runControl.PrepareRun(false));
     for (int i = 0; i < 20; ++i)
-        ASSERT_TRUE(back.Step());
+        ASSERT_TRUE(back.m_runControl.Step());
 }
 
 } // namespace

@@ -155,7 +155,7 @@ const ConnexionObjectStep kConnexionObjectStep;
 
 void StepConnexionsThroughObjects(CNetworkData& network, bool on)
 {
-    network.StepConnexionsThrough(on ? &kConnexionObjectStep : nullptr);
+    network.m_runControl.StepConnexionsThrough(on ? &kConnexionObjectStep : nullptr);
 }
 
 } // namespace networkoracle

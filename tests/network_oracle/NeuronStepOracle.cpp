@@ -293,7 +293,7 @@ const ObjectStep kObjectStep;
 
 void StepNeuronsThroughObjects(CNetworkData& network, bool on)
 {
-    network.StepNeuronsThrough(on ? &kObjectStep : nullptr);
+    network.m_runControl.StepNeuronsThrough(on ? &kObjectStep : nullptr);
 }
 
 } // namespace networkoracle

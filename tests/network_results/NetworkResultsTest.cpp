@@ -114,18 +114,18 @@ TEST_F(NetworkResultsTest, DefaultTracesRecordWhatTheNetworkShowsAtEachStep)
     ASSERT_EQ(sweeps[0].size(), 501u) << "250 ms at 0.5 ms and sample 0";
     // The same network stepped on its own.
     auto ref = DefaultNetwork();
-    ASSERT_TRUE(ref->PrepareRun(true));
+    ASSERT_TRUE(ref->m_runControl.PrepareRun(true));
     bool spiked = false;
     for (size_t k = 0; k < sweeps[0].size(); ++k) {
         if (k > 0) {
-            ASSERT_TRUE(ref->Step());
+            ASSERT_TRUE(ref->m_runControl.Step());
         }
-        ASSERT_EQ(sweeps[0][k], float(ref->DisplayedPotential(0))) << k;
-        ASSERT_EQ(sweeps[1][k], float(ref->DisplayedPotential(1))) << k;
+        ASSERT_EQ(sweeps[0][k], float(ref->m_runControl.DisplayedPotential(0))) << k;
+        ASSERT_EQ(sweeps[1][k], float(ref->m_runControl.DisplayedPotential(1))) << k;
         ASSERT_EQ(sweeps[2][k], float(ref->m_circuit.Neuron(0)->m_display.externalCurrent)) << k;
-        spiked = spiked || ref->SpikedInStep(0);
+        spiked = spiked || ref->m_runControl.SpikedInStep(0);
     }
-    ref->ClearSpikeQueues();
+    ref->m_runControl.ClearSpikeQueues();
     EXPECT_TRUE(spiked) << "the default stimulus makes the first neuron fire";
 }
 
@@ -338,15 +338,15 @@ TEST_F(NetworkResultsTest, RasterRecordsTheSpikeStepsOfEachListedNeuron)
     EXPECT_EQ(view.Run()->RowHeight(), (view.m_rcFrame.Height() - 20) / 2);
     // The spike steps against the network stepped on its own.
     auto ref = DefaultNetwork();
-    ASSERT_TRUE(ref->PrepareRun(true));
+    ASSERT_TRUE(ref->m_runControl.PrepareRun(true));
     std::vector<std::int32_t> expected[2];
     for (int step = 0; step < d.m_nSamplesPerSweep; ++step) {
-        ASSERT_TRUE(ref->Step());
+        ASSERT_TRUE(ref->m_runControl.Step());
         for (int r = 0; r < 2; ++r)
-            if (ref->SpikedInStep(r))
+            if (ref->m_runControl.SpikedInStep(r))
                 expected[r].push_back(step);
     }
-    ref->ClearSpikeQueues();
+    ref->m_runControl.ClearSpikeQueues();
     EXPECT_FALSE(expected[0].empty());
     EXPECT_EQ(d.m_runState.m_eventLists[0][0], expected[0]);
     EXPECT_EQ(d.m_runState.m_eventLists[0][1], expected[1]);
@@ -369,16 +369,16 @@ TEST_F(NetworkResultsTest, TriggeredSweepsStartWhenTheTriggerNeuronFires)
     RunWhole();
     // The first spike of neuron 1 in a run of its own.
     auto ref = DefaultNetwork();
-    ASSERT_TRUE(ref->PrepareRun(true));
-    std::vector<float> potential{float(ref->DisplayedPotential(0))};
+    ASSERT_TRUE(ref->m_runControl.PrepareRun(true));
+    std::vector<float> potential{float(ref->m_runControl.DisplayedPotential(0))};
     int first = -1;
     for (int step = 1; step < 501; ++step) {
-        ASSERT_TRUE(ref->Step());
-        potential.push_back(float(ref->DisplayedPotential(0)));
-        if (first < 0 && ref->SpikedInStep(0))
+        ASSERT_TRUE(ref->m_runControl.Step());
+        potential.push_back(float(ref->m_runControl.DisplayedPotential(0)));
+        if (first < 0 && ref->m_runControl.SpikedInStep(0))
             first = step;
     }
-    ref->ClearSpikeQueues();
+    ref->m_runControl.ClearSpikeQueues();
     ASSERT_GT(first, 0);
     ASSERT_GE(d.Trace(0)->GetSweepCount(), 1);
     // The sweep starts at the trigger step's value, one sweep length long.
@@ -398,16 +398,16 @@ TEST_F(NetworkResultsTest, PreTriggerRingsFillBeforeATrigger)
     view.WriteForm();
     RunWhole();
     auto ref = DefaultNetwork();
-    ASSERT_TRUE(ref->PrepareRun(true));
-    std::vector<float> potential{float(ref->DisplayedPotential(0))};
+    ASSERT_TRUE(ref->m_runControl.PrepareRun(true));
+    std::vector<float> potential{float(ref->m_runControl.DisplayedPotential(0))};
     int first = -1;
     for (int step = 1; step < 501; ++step) {
-        ASSERT_TRUE(ref->Step());
-        potential.push_back(float(ref->DisplayedPotential(0)));
-        if (first < 0 && step >= 4 && ref->SpikedInStep(0))
+        ASSERT_TRUE(ref->m_runControl.Step());
+        potential.push_back(float(ref->m_runControl.DisplayedPotential(0)));
+        if (first < 0 && step >= 4 && ref->m_runControl.SpikedInStep(0))
             first = step;
     }
-    ref->ClearSpikeQueues();
+    ref->m_runControl.ClearSpikeQueues();
     ASSERT_GT(first, 0);
     const auto& sweep = d.Trace(0)->GetSweep(0);
     ASSERT_EQ(sweep.size(), 21u);
@@ -543,11 +543,12 @@ protected:
     {
         auto ref = DefaultNetwork();
         ref->m_circuit.Neuron(1)->m_bZapped = Data().m_circuit.Neuron(1)->m_bZapped;
-        EXPECT_TRUE(ref->PrepareRun(true));
+        EXPECT_TRUE(ref->m_runControl.PrepareRun(true));
         for (int k = 0; k < view.Run()->StepCounter(); ++k)
-            EXPECT_TRUE(ref->Step());
-        std::vector<float> v{float(ref->DisplayedPotential(0)), float(ref->DisplayedPotential(1))};
-        ref->ClearSpikeQueues();
+            EXPECT_TRUE(ref->m_runControl.Step());
+        std::vector<float> v{float(ref->m_runControl.DisplayedPotential(0)),
+                             float(ref->m_runControl.DisplayedPotential(1))};
+        ref->m_runControl.ClearSpikeQueues();
         return v;
     }
     COLORREF PixelAt(const QImage& picture, int x, int y) { return FromQColor(picture.pixelColor(x, y)); }

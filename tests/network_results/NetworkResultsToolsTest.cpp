@@ -105,12 +105,12 @@ TEST_F(NetworkResultsToolsTest, SettlingRunsTheStepsOfItsTimeAndRecordsFromTheSe
         // The same network prepared and settled on its own.
         auto ref = SmallNetwork();
         ref->m_dStep = c.dt;
-        ASSERT_TRUE(ref->PrepareRun(true));
+        ASSERT_TRUE(ref->m_runControl.PrepareRun(true));
         for (long k = 0; k < c.steps; ++k)
-            ASSERT_TRUE(ref->Step(true));
-        EXPECT_EQ(Data().Trace(0)->m_sweeps.back().front(), float(ref->DisplayedPotential(0)));
-        EXPECT_EQ(Data().Trace(1)->m_sweeps.back().front(), float(ref->DisplayedPotential(1)));
-        ref->ClearSpikeQueues();
+            ASSERT_TRUE(ref->m_runControl.Step(true));
+        EXPECT_EQ(Data().Trace(0)->m_sweeps.back().front(), float(ref->m_runControl.DisplayedPotential(0)));
+        EXPECT_EQ(Data().Trace(1)->m_sweeps.back().front(), float(ref->m_runControl.DisplayedPotential(1)));
+        ref->m_runControl.ClearSpikeQueues();
     }
 }
 
@@ -120,9 +120,9 @@ TEST_F(NetworkResultsToolsTest, NoSettlingTimeSkipsSettling)
     Start();
     EXPECT_EQ(view.Run()->SettledSteps(), 0);
     auto ref = SmallNetwork();
-    ASSERT_TRUE(ref->PrepareRun(true));
-    EXPECT_EQ(Data().Trace(0)->m_sweeps.back().front(), float(ref->DisplayedPotential(0)));
-    ref->ClearSpikeQueues();
+    ASSERT_TRUE(ref->m_runControl.PrepareRun(true));
+    EXPECT_EQ(Data().Trace(0)->m_sweeps.back().front(), float(ref->m_runControl.DisplayedPotential(0)));
+    ref->m_runControl.ClearSpikeQueues();
 }
 
 // Up to 1000 ms the settle pumps no messages (a timer due at once waits until it ends)

@@ -97,14 +97,14 @@ protected:
     {
         auto ref = MakeNetwork();
         ref->m_dStep = Data().m_dStep;
-        EXPECT_TRUE(ref->PrepareRun(true));
+        EXPECT_TRUE(ref->m_runControl.PrepareRun(true));
         int spikes = 0;
         for (int step = 1; step <= to; ++step) {
-            EXPECT_TRUE(ref->Step());
-            if (step >= from && ref->SpikedInStep(n))
+            EXPECT_TRUE(ref->m_runControl.Step());
+            if (step >= from && ref->m_runControl.SpikedInStep(n))
                 ++spikes;
         }
-        ref->ClearSpikeQueues();
+        ref->m_runControl.ClearSpikeQueues();
         return spikes;
     }
 

@@ -203,12 +203,12 @@ TEST_F(NetworkTraceSetTest, DefaultNetworkShowsTwoPotentialsAndAStimulus)
 TEST_F(NetworkTraceSetTest, HiddenAxesGiveNoTraces)
 {
     EXPECT_TRUE(BuildNetworkTraceSet(data).empty());
-    EXPECT_EQ(data.CountVisibleTraces(), 0);
+    EXPECT_EQ(data.m_runControl.CountVisibleTraces(), 0);
     // Each enabled monitored kind on a shown axis is one more trace, counted as built.
     data.m_axes[17].m_bVisible = 1;
     data.m_traceChoice.m_traceKinds[8].extra = 1;
     EXPECT_EQ(BuildNetworkTraceSet(data).size(), 1u);
-    EXPECT_EQ(data.CountVisibleTraces(), 1);
+    EXPECT_EQ(data.m_runControl.CountVisibleTraces(), 1);
 }
 
 TEST_F(NetworkTraceSetTest, MonitoredKindsChannelsGatesAndModulatorsInOrder)

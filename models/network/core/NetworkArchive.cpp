@@ -156,7 +156,7 @@ void CNetworkData::ShowLoadNotices()
 {
     CScrollingScopeData::ShowLoadNotices();
     ShowLegacyNotices();
-    ShowIllegalDrugLetters();
+    m_runControl.ShowIllegalDrugLetters();
     if (!m_bNoticeDrugChannels)
         return;
     m_bNoticeDrugChannels = false;

@@ -78,12 +78,7 @@ bool NetworkEditing::DeleteNeuron(int n)
                       MB_OK | MB_ICONEXCLAMATION);
         m_traceChoice.m_nFollowedNeuron = 1;
     }
-    // A selection that pointed at the neuron falls back to the first.
-    for (std::int32_t* m :
-         {&m_traceChoice.m_nMonitoredNeuron, m_traceChoice.m_nMonitored + 0, m_traceChoice.m_nMonitored + 1,
-          m_traceChoice.m_nMonitored + 2, m_traceChoice.m_nMonitored + 3, m_traceChoice.m_nMonitored + 4,
-          m_traceChoice.m_nMonitored + 5, m_traceChoice.m_nMonitored + 6})
-        *m = *m == n ? 0 : (*m > n ? *m - 1 : *m);
+    m_traceChoice.MonitoredNeuronDeleted(n);
     if (shown && m_pDoc)
         m_pDoc->UpdateAllViews(HINT_NETWORK_CIRCUIT);
     return true;
@@ -92,11 +87,7 @@ bool NetworkEditing::DeleteNeuron(int n)
 void NetworkEditing::DeleteAll()
 {
     m_runState.m_run.WriteBackNeurons();
-    m_traceChoice.m_nMonitoredNeuron = 0;
-    std::fill(std::begin(m_traceChoice.m_nMonitored), std::end(m_traceChoice.m_nMonitored), 0);
-    m_traceChoice.m_channelCurrents.clear();
-    m_traceChoice.m_channelConductances.clear();
-    m_traceChoice.m_gateTraces.clear();
+    m_traceChoice.ResetMonitoredNeurons();
     m_circuit.m_stimMarkers.RemoveAll();
     m_circuit.m_stimuli.clear();
     m_circuit.m_nSelectedStim = -1;

@@ -19,6 +19,7 @@
 #include <vector>
 
 class CStim;
+struct NetworkParams;
 
 class NetworkCircuit {
 public:
@@ -77,6 +78,9 @@ public:
     std::vector<std::vector<int>> GroupNeuronsByProperties() const;
     std::vector<std::vector<int>> GroupNeuronsByDescription() const;
     int CountZappedNeurons() const;
+    // The neuromodulators released by markers or applied by modulating drugs, sorted,
+    // each once (NetworkNeuronTable.cpp).
+    std::vector<int> NeuromodTypesInUse(const NetworkParams& params) const;
     // Sets or clears the zapped flag of the neurons; the indices whose flag changed
     // (NetworkNeuronOps.cpp).
     std::vector<int> SetZapped(const std::vector<int>& neurons, bool zapped);

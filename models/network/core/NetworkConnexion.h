@@ -184,12 +184,13 @@ public:
     // Settings changed in place (the connexion window): forgetting starts afresh (the
     // clock stands at 0 while the type is not Hebbian, so that learning starts from the
     // present strength should the type become so); a new kind or type starts the
-    // connexion anew at the run's next refresh, with run values of its own.
+    // connexion anew at the run's next refresh, with run values made anew (in their old
+    // place, where the run keeps its spikes in transit).
     void SettingsEdited(bool retyped)
     {
         m_dForgettingClock = 0;
-        if (retyped)
-            m_nRunValues = -1;
+        if (retyped && m_nRunValues > 0)
+            m_nRunValues = ~m_nRunValues;
     }
     // The layout (NetworkLayoutPaths.cpp). LayoutPath: the line from the drawn source to
     // the drawn target (a neuron, or on the setup view the group it is drawn in) through
@@ -208,7 +209,8 @@ public:
     // Two members that fit in the tail of the first cache line (the add-in's part).
     CPoint m_groupAnchor;
     // Where the run keeps the values it derives for this connexion (CNetworkRun::
-    // ConnexionValues); -1: none of its own (new, or retyped since).
+    // ConnexionValues); -1: none of its own (new); below: retyped since, its old place
+    // ~m_nRunValues.
     std::int32_t m_nRunValues = -1;
     // What every step reads, first and together: the stored ends, kind and type and the
     // spikes in transit in one cache line (all that queueing a spike reads; the delay and

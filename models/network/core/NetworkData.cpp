@@ -53,7 +53,13 @@ NetworkEditing::NetworkEditing() : m_runState(m_circuit, m_types, m_params, m_tr
 
 NetworkEditing::~NetworkEditing() = default;
 
-NetworkRunControl::NetworkRunControl() = default;
+NetworkRunControl::NetworkRunControl(NetworkCircuit& circuit, SynapseTypeTables& types, NetworkParams& params,
+                                     const NetworkTraceChoice& traceChoice, NetworkRunState& runState,
+                                     CScrollingScopeData& scope)
+    : m_circuit(circuit), m_types(types), m_params(params), m_traceChoice(traceChoice), m_runState(runState),
+      m_scope(scope), m_dStep(scope.m_dStep), m_nStepCount(scope.m_nStepCount)
+{
+}
 
 NetworkRunControl::~NetworkRunControl() = default;
 
@@ -194,42 +200,42 @@ void CNetworkData::AddDefaultStimuli(int first, int second)
                 -3);
 }
 
-void NetworkEditing::ApplyRandomStrength(CNetworkConnexion& cx) const
+void NetworkParams::ApplyRandomStrength(const SynapseTypeTables& types, CNetworkConnexion& cx) const
 {
     cx.m_dRandomFactor = 1.0;
     if (cx.m_nKind < 0 || cx.m_nKind >= CNetworkConnexion::kKinds)
         return;
     const QChar letter(char16_t(u'a' + cx.m_nType));
-    if (m_params.m_strRandomLetters[cx.m_nKind].contains(letter))
-        cx.m_dRandomFactor = RandomStrengthFactor(cx.m_nKind, cx.m_nType);
+    if (m_strRandomLetters[cx.m_nKind].contains(letter))
+        cx.m_dRandomFactor = RandomStrengthFactor(types, cx.m_nKind, cx.m_nType);
 }
 
-double NetworkEditing::RandomStrengthFactor(int kind, int type) const
+double NetworkParams::RandomStrengthFactor(const SynapseTypeTables& types, int kind, int type) const
 {
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    switch (m_params.m_nRandomMode) {
+    switch (m_nRandomMode) {
     case 1: {
         double u = 0;
         do
             u = uniform(RandomEngine());
         while (u < 0.1);
-        return m_params.m_dRandomLower + (-std::log10(u)) * (m_params.m_dRandomUpper - m_params.m_dRandomLower);
+        return m_dRandomLower + (-std::log10(u)) * (m_dRandomUpper - m_dRandomLower);
     }
     case 2: {
         double base = 1.0;
         if (type >= 0 && type < SynapseTypeTables::kCount) {
             const size_t t = size_t(type);
-            base = kind == 0 ? m_types.m_spikingTypes[t].m_dMaxG
-                             : (kind == 1 ? m_types.m_nonSpikingTypes[t].m_dMaxG
-                                          : m_types.m_electricalTypes[t].m_dNormalCoupling);
+            base = kind == 0 ? types.m_spikingTypes[t].m_dMaxG
+                             : (kind == 1 ? types.m_nonSpikingTypes[t].m_dMaxG
+                                          : types.m_electricalTypes[t].m_dNormalCoupling);
         }
         if (base == 0)
             return 0.0;
         std::normal_distribution<double> normal(0.0, 1.0);
-        const double r = 1 + normal(RandomEngine()) * m_params.m_dRandomSD;
+        const double r = 1 + normal(RandomEngine()) * m_dRandomSD;
         return r > 0 ? r : 0.0;
     }
     default:
-        return m_params.m_dRandomLower + uniform(RandomEngine()) * (m_params.m_dRandomUpper - m_params.m_dRandomLower);
+        return m_dRandomLower + uniform(RandomEngine()) * (m_dRandomUpper - m_dRandomLower);
     }
 }

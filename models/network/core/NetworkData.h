@@ -4,13 +4,14 @@
 // the layout settings with the puzzle (NetworkLayoutSettings.h) and the run's state with
 // the results recorded (NetworkRunState.h). Each part holds the commands that work on it
 // alone; the Hebbian memory is a service over the three parts it uses (NetworkMemory.h).
-// The circuit's edits (NetworkEditing.h) hold the parts as members (m_circuit, m_types,
-// m_params, m_traceChoice, m_layout, m_runState), named where they are used
-// (net.m_circuit.Neuron(i)), with what works on several parts, and the run
-// (NetworkRunControl.h) derives from the edits; here the whole, with what needs all of
-// it (the connection matrices applied), which is stored in parameter files
-// (NetworkArchive.cpp, the older layout NetworkLegacy.cpp). The step itself
-// (NetworkRun.h) is not included here.
+// The circuit's edits (NetworkEditing.h), the base of CNetworkData, hold the parts as
+// members (m_circuit, m_types, m_params, m_traceChoice, m_layout, m_runState), named where
+// they are used (net.m_circuit.Neuron(i)), with what works on several parts. The run is a
+// service member, m_runControl (NetworkRunControl.h), made after the parts with references
+// to the ones it prepares and steps and to the scope data's clock (net.m_runControl.Step()).
+// Here the whole, with what needs all of it (the connection matrices applied), which is
+// stored in parameter files (NetworkArchive.cpp, the older layout NetworkLegacy.cpp). The
+// step itself (NetworkRun.h) is not included here.
 //
 // Every index a file or the clipboard gives is checked once the list it indexes has been
 // read; a bad one refuses the whole read, and a read goes into a fresh object, so the
@@ -21,6 +22,7 @@
 #pragma once
 
 #include "membrane/MembraneSettings.h"
+#include "models/network/core/NetworkEditing.h"
 #include "models/network/core/NetworkRunControl.h"
 
 #include <memory>
@@ -37,10 +39,14 @@ constexpr int HINT_NETWORK_DRUGS = 16;
 // The time unit (ms or s) changed.
 constexpr int HINT_NETWORK_TIME_UNITS = 32;
 
-class CNetworkData : public NetworkRunControl {
+class CNetworkData : public NetworkEditing {
     DECLARE_SERIAL(CNetworkData)
 public:
     static constexpr std::int32_t kVersion = 22;
+
+    // The run: its preparation, steps, the edits that reach it and its end, over the parts
+    // (net.m_runControl.Step()).
+    NetworkRunControl m_runControl{m_circuit, m_types, m_params, m_traceChoice, m_runState, *this};
 
     CNetworkData();
     ~CNetworkData() override;

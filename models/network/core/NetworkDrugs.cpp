@@ -26,7 +26,7 @@ double DrugFraction(double strength)
 void DrugScaleLetters(const QString& letters, double fraction, DrugTypeFactors& factors)
 {
     for (QChar c : letters) {
-        const int t = CNetworkData::SynapseLetterToIndex(c);
+        const int t = NetworkRunControl::SynapseLetterToIndex(c);
         if (t >= 0)
             factors[size_t(t)] *= 1 - fraction;
     }
@@ -35,7 +35,7 @@ void DrugScaleLetters(const QString& letters, double fraction, DrugTypeFactors& 
 bool DrugNamesLetter(const QString& letters)
 {
     return std::any_of(letters.begin(), letters.end(),
-                       [](QChar c) { return CNetworkData::SynapseLetterToIndex(c) >= 0; });
+                       [](QChar c) { return NetworkRunControl::SynapseLetterToIndex(c) >= 0; });
 }
 } // namespace
 
@@ -263,9 +263,9 @@ void NetworkRunControl::DefineDrugs(const std::array<NetworkDrugDefinition, Netw
     m_params.BuildActivatorNames();
     if (running)
         ResolveDrugBlockLists();
-    if (m_pDoc) {
-        m_pDoc->SetModifiedFlag(true);
-        m_pDoc->UpdateAllViews(HINT_NETWORK_DRUGS);
+    if (m_scope.m_pDoc) {
+        m_scope.m_pDoc->SetModifiedFlag(true);
+        m_scope.m_pDoc->UpdateAllViews(HINT_NETWORK_DRUGS);
     }
 }
 

@@ -3,10 +3,11 @@
 // and pasted (NetworkData.cpp, NetworkCircuit.cpp, NetworkStimOps.cpp,
 // NetworkSelectionEdit.cpp), the grid and the layout's display (NetworkLayoutPaths.cpp),
 // and the commands that work on more than one part (the selection moved, copied and
-// deleted, the neuron commands, groups, random strength). A part of CNetworkData that
+// deleted, the neuron commands, groups, random strength). The base of CNetworkData that
 // holds the data's parts as members (the circuit m_circuit, the type tables, the
 // parameters, the trace choice, the layout settings, the run's state); the run
-// (NetworkRunControl.h) derives from it.
+// (NetworkRunControl.h) is a member of CNetworkData over these parts, which the edits do
+// not call: an edit during a run is told to it by the editor (net.m_runControl.Edited).
 #pragma once
 
 #include "models/network/core/NetworkCircuit.h"
@@ -81,7 +82,7 @@ public:
     bool HasHebbianSpikingCx() const;
     // The neuromodulators released by markers or applied by modulating drugs, sorted,
     // each once.
-    std::vector<int> GetNeuromodTypesInUse() const;
+    std::vector<int> GetNeuromodTypesInUse() const { return m_circuit.NeuromodTypesInUse(m_params); }
     // Groups (NetworkGroupOps.cpp). A new group box (at the first selected neuron's place)
     // that the selected neurons join, deselected; its index, or -1 when nothing was made:
     // no neuron selected, or the selection holds part of a compartmental neuron.
@@ -193,16 +194,13 @@ public:
     void FillLayoutDisplay();
     const NetworkLayoutDisplay& LayoutDisplay() const { return m_runState.m_env.display; }
     // One random strength multiplier of the random-strength mode.
-    double RandomStrengthFactor(int kind, int type) const;
+    double RandomStrengthFactor(int kind, int type) const { return m_params.RandomStrengthFactor(m_types, kind, type); }
     // The connexion's random factor: a draw for its kind and type when the type's letter
     // is in the kind's random-strength list, else 1.
-    void ApplyRandomStrength(CNetworkConnexion& cx) const;
+    void ApplyRandomStrength(CNetworkConnexion& cx) const { m_params.ApplyRandomStrength(m_types, cx); }
     // Takes the random-strength settings in percent and gives every connexion a new
     // strength factor (NetworkMatrixOps.cpp).
     void SpecifyRandomStrength(const RandomStrengthPercent& percent);
-    // Gives every neuron the run environment and this network as its inputs
-    // (NetworkRun.cpp).
-    void AttachNeurons();
 
 protected:
     NetworkEditing();

@@ -124,7 +124,7 @@ QString NetworkRunControl::CompartmentRcReport()
         "ID    membrane:\tconductance (nS)\tresistance (MOhm)\t capacitance (pF)\thalf axo resistance (MOhm)\r\n");
     // The neurons are prepared as a run prepares them, on the run's step.
     m_runState.m_env.dt = m_dStep > 0 ? m_dStep : 0.1;
-    AttachNeurons();
+    m_runState.AttachNeurons();
     std::vector<double> axial(size_t(m_circuit.NeuronCount()), 0.0);
     for (int n : linked) {
         if (n < 0 || n >= m_circuit.NeuronCount())

@@ -144,7 +144,7 @@ bool CNetworkStimUI::StimIsCurrent() const
 void NetworkEditing::FillLayoutDisplay()
 {
     // Neurons added or read since the last run read their layout from this network too.
-    AttachNeurons();
+    m_runState.AttachNeurons();
     m_runState.m_env.zoom = m_layout.m_nDrawingScale;
     NetworkLayoutDisplay& show = m_runState.m_env.display;
     show.ownColours = m_layout.m_bNeuronDrawing;

@@ -64,7 +64,7 @@ void ShiftX(CAddInList& list, int dx)
 
 void CNetworkData::ConvertLegacy(CArchive& ar)
 {
-    ClearResultTraceLists();
+    m_runControl.ClearResultTraceLists();
     m_circuit.m_nSelectedStim = -1;
     ar.ReadInt();
     for (std::int32_t* v :

@@ -75,12 +75,12 @@ bool NetworkEditing::HasHebbianSpikingCx() const
     return false;
 }
 
-std::vector<int> NetworkEditing::GetNeuromodTypesInUse() const
+std::vector<int> NetworkCircuit::NeuromodTypesInUse(const NetworkParams& params) const
 {
     std::vector<int> types;
-    for (int i = 0; i < m_circuit.m_neuromodMarkers.GetSize(); ++i)
-        types.push_back(m_circuit.NeuromodMarker(i)->m_nModulator);
-    for (const NetworkDrug& drug : m_params.m_drugs)
+    for (int i = 0; i < m_neuromodMarkers.GetSize(); ++i)
+        types.push_back(NeuromodMarker(i)->m_nModulator);
+    for (const NetworkDrug& drug : params.m_drugs)
         if (!drug.name.isEmpty() && drug.action == NetworkDrug::kModulate)
             types.push_back(drug.modulator);
     std::sort(types.begin(), types.end());

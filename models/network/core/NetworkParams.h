@@ -12,6 +12,9 @@
 #include <cfloat>
 #include <cstdint>
 
+class CNetworkConnexion;
+class SynapseTypeTables;
+
 // One of the ten drug slots; an empty name leaves the slot without a drug.
 struct NetworkDrug {
     enum Action { kBlock = 0, kActivate = 1, kModulate = 2 };
@@ -115,6 +118,12 @@ struct NetworkParams {
     // fractions (the connexions' factors are drawn by the network: SpecifyRandomStrength).
     RandomStrengthPercent GetRandomStrengthPercent() const;
     void SetRandomStrengthPercent(const RandomStrengthPercent& percent);
+    // One random strength multiplier of the random-strength mode (the normal mode gives 0
+    // for a type of no strength in the tables; NetworkData.cpp).
+    double RandomStrengthFactor(const SynapseTypeTables& types, int kind, int type) const;
+    // The connexion's random factor: a draw for its kind and type when the type's letter
+    // is in the kind's random-strength list, else 1.
+    void ApplyRandomStrength(const SynapseTypeTables& types, CNetworkConnexion& cx) const;
 
     // Memory and settling.
     std::int32_t m_bRetainHebb = 0;

@@ -67,7 +67,7 @@ QString Header(const QString& documentTitle)
 
 QString GetNeuronsText(CNetworkData& network)
 {
-    network.PrepareRun(false);
+    network.m_runControl.PrepareRun(false);
     QString text = QStringLiteral("NEURON/COMPARTMENT PROPERTIES\n\n");
     for (const std::vector<int>& group : network.m_circuit.GroupNeuronsByProperties())
         text += QStringLiteral("NEURON (IDs)\t") + FormatIDList(group) + QLatin1Char('\n') +
@@ -80,7 +80,7 @@ QString GetNeuronsText(CNetworkData& network)
     if (network.m_circuit.CountZappedNeurons() > 0) {
         std::vector<int> zapped;
         for (int i = 0; i < network.m_circuit.NeuronCount(); ++i)
-            if (network.IsZapped(i))
+            if (network.m_runControl.IsZapped(i))
                 zapped.push_back(i);
         text += QStringLiteral("ZAPPED NEURONS\n") + FormatIDList(zapped) + QLatin1Char('\n') + S();
     }
@@ -92,7 +92,7 @@ QString GetNeuronsText(CNetworkData& network)
 
 QString GetNeuronText(CNetworkData& network, int neuron)
 {
-    network.PrepareRun(false);
+    network.m_runControl.PrepareRun(false);
     const CNetworkNeuron& n = *network.m_circuit.Neuron(neuron);
     QString text = FormatC("NEURON: ID\t%d\n", neuron + 1) + QStringLiteral("Description\t") + n.name +
                    QLatin1Char('\n') + n.GetDescriptionText();
@@ -187,7 +187,7 @@ bool HasNeuromodulators(const CNetworkData& network)
 
 QString GetWholeCircuitText(CNetworkData& network)
 {
-    network.PrepareRun(false);
+    network.m_runControl.PrepareRun(false);
     QString text = GetNeuronsText(network) + S() + QLatin1Char('\n');
     if (!network.m_circuit.m_compartLinks.m_links.empty())
         text += GetCompartmentLinkMapText(network) + S() + QLatin1Char('\n') + S() + QLatin1Char('\n');

@@ -23,7 +23,7 @@ NetworkRunState::NetworkRunState(NetworkCircuit& circuit, SynapseTypeTables& typ
                                  const NetworkTraceChoice& traces, const double& dt)
     : m_inputs(&circuit),
       m_ownRun(std::make_unique<CNetworkRun>(NetworkRunParts{circuit, types, params, traces, dt, m_env})),
-      m_run(*m_ownRun)
+      m_run(*m_ownRun), m_circuit(circuit), m_types(types)
 {
 }
 
@@ -111,7 +111,9 @@ int NetworkRunControl::TraceKindToAxis(int kind)
 
 int NetworkRunControl::CountVisibleTraces() const
 {
-    const auto visible = [this](int axis) { return axis >= 0 && axis < kAxes && m_axes[axis].m_bVisible; };
+    const auto visible = [this](int axis) {
+        return axis >= 0 && axis < CScopeData::kAxes && m_scope.m_axes[axis].m_bVisible;
+    };
     int n = 0;
     for (int k = 0; k < NetworkTraceChoice::kTraceKinds; ++k) {
         if (visible(k))
@@ -144,33 +146,33 @@ QString NetworkRunControl::RunRefusal(int displayMode) const
     return {};
 }
 
-void NetworkEditing::AttachNeurons()
+void NetworkRunState::AttachNeurons()
 {
-    m_runState.m_env.types = &m_types;
-    m_runState.m_env.inputs = &m_runState.m_inputs;
-    m_runState.m_env.axialResistivity = m_circuit.m_dCompartCoupling;
+    m_env.types = &m_types;
+    m_env.inputs = &m_inputs;
+    m_env.axialResistivity = m_circuit.m_dCompartCoupling;
     for (int i = 0; i < m_circuit.NeuronCount(); ++i)
-        m_circuit.Neuron(i)->SetEnv(&m_runState.m_env);
+        m_circuit.Neuron(i)->SetEnv(&m_env);
 }
 
 bool NetworkRunControl::PrepareRun(bool openFiles)
 {
     m_runState.m_run.Reset(); // every connexion and neuron is reset below
     if (openFiles) {
-        if (!ResetRun())
+        if (!m_scope.ResetRun())
             return false;
     } else {
         // A cleared screen: the counters only, without the recording's checks.
-        m_pending.clear();
-        m_nPendingCount = 0;
+        m_scope.m_pending.clear();
+        m_scope.m_nPendingCount = 0;
         m_nStepCount = -1;
-        m_nSampleIndex = 0;
+        m_scope.m_nSampleIndex = 0;
     }
     if (!(m_dStep > 0))
         return false;
     const double dt = m_dStep;
     m_runState.m_env.dt = dt;
-    AttachNeurons();
+    m_runState.AttachNeurons();
     m_runState.m_dRunTime = 0;
     for (int i = 0; i < m_circuit.NeuronCount(); ++i)
         m_circuit.Neuron(i)->PrepareRun();
@@ -183,7 +185,7 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
         if (source >= 0)
             m_circuit.Neuron(source)->m_releaseTypes.push_back(marker->m_nModulator);
     }
-    m_runState.m_neuromodInUse = GetNeuromodTypesInUse();
+    m_runState.m_neuromodInUse = m_circuit.NeuromodTypesInUse(m_params);
     m_runState.m_nNeuromodLive = 0;
     for (int m : m_runState.m_neuromodInUse)
         if (m >= 0 && m < SynapseTypeTables::kCount)
@@ -213,7 +215,7 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
         cx.m_spikeQueue.clear();
         cx.m_learningQueue.clear();
         if (m_params.m_bUseRandomStrength && m_params.m_bStrengthEachRun)
-            ApplyRandomStrength(cx);
+            m_params.ApplyRandomStrength(m_types, cx);
         m_runState.m_run.StartConnexion(cx, m_circuit.Neuron(cx.m_nTarget)->m_dArea, m_runState.m_neuromodInUse,
                                         keepMemory, m_runState.m_bLearningSuspended != 0);
     }
@@ -246,7 +248,8 @@ void NetworkRunControl::Edited(const NetworkEdit& edit)
         NeuronsEdited();
         break;
     case NetworkEdit::kConnexions:
-        m_runState.m_run.WriteBack();
+        m_runState.m_run.HoldConnexions();
+        m_runState.m_run.WriteBackNeurons();
         ConnexionsEdited();
         m_runState.m_run.CircuitChanged();
         break;
@@ -265,9 +268,10 @@ void NetworkRunControl::TypeEdited(int kind, int type)
     if (kind < CX_SPIKING || kind > CX_ELECTRICAL || type < 0 || type >= SynapseTypeTables::kCount ||
         !m_runState.m_env.types)
         return; // no run prepared: the next preparation takes the type as it is
-    // The working values go back into the objects, and are made again in the next step
-    // under the type's new settings.
-    m_runState.m_run.WriteBack();
+    // The working values are made again in the next step under the type's new settings:
+    // the connexions' from what the run holds of them.
+    m_runState.m_run.HoldConnexions();
+    m_runState.m_run.WriteBackNeurons();
     const size_t t = size_t(type);
     if (kind == CX_SPIKING) {
         m_types.m_spikingTypes[t].ExpDecay(m_dStep);
@@ -305,7 +309,7 @@ void NetworkRunControl::NeuronsEdited()
         CNetworkConnexion& cx = *m_circuit.m_cxList.At(i);
         if (cx.m_nTarget >= 0 && cx.m_nTarget < m_circuit.NeuronCount() &&
             m_circuit.Neuron(cx.m_nTarget)->m_dArea != m_runState.m_run.ConnexionValues(cx).area) {
-            m_runState.m_run.WriteBackConnexions();
+            m_runState.m_run.HoldConnexions();
             RefreshConnexion(cx);
         }
     }
@@ -419,16 +423,16 @@ void NetworkRunControl::ApplyStimuli()
         neuron->m_bStimulated = 1;
         m_runState.m_bStimulatedAny = true;
     }
-    for (auto it = m_pending.begin(); it != m_pending.end();) {
+    for (auto it = m_scope.m_pending.begin(); it != m_scope.m_pending.end();) {
         if (it->target >= 0 && it->target < m_circuit.NeuronCount()) {
             m_circuit.Neuron(it->target)->m_dExtCurrent += it->amplitude;
             m_circuit.Neuron(it->target)->m_bStimulated = 1;
             m_runState.m_bStimulatedAny = true;
         }
         it->duration -= m_dStep;
-        it = it->duration <= 0 ? m_pending.erase(it) : it + 1;
+        it = it->duration <= 0 ? m_scope.m_pending.erase(it) : it + 1;
     }
-    m_nPendingCount = int(m_pending.size());
+    m_scope.m_nPendingCount = int(m_scope.m_pending.size());
 }
 
 void NetworkRunControl::DecayNeuromodulators()
@@ -455,6 +459,11 @@ void NetworkRunControl::DecayNeuromodulators()
 void NetworkRunState::GiveBackConnexions()
 {
     m_run.WriteBackConnexions();
+}
+
+bool NetworkRunState::UpdateHebbianDisplays()
+{
+    return m_run.UpdateHebbianDisplays();
 }
 
 void NetworkRunControl::ClearSpikeQueues()

@@ -14,13 +14,20 @@
 // - per neuron, its record (PlainNeuronStep.h, HHNeuronStep.h): the neurons step kind
 //   by kind, the integrate-and-fire ones and the HH-type ones, each from its record, a
 //   zapped one too.
-// The working values are made from the objects in the first step that may use them, and
-// given back (WriteBack) before anything else reads or changes the objects: at the end
-// of a run, before an edit, and before the file or the Hebbian memory's commands read the
-// learned strengths. What goes back is only what those read: the learned and facilitated
-// strengths, the forgetting clock, the transmitter and the spikes in transit and learning
-// window; the derived values stay the run's. A zapped neuron changes nothing of that: the
-// connexions it touches leave their groups for queues of their own in the working values.
+// The working values are made from the objects in the first step that may use them. The
+// connexions' go back to their objects (WriteBackConnexions) only for what reads them
+// there: at the end of a run, and before the file, a copy of connexions or the Hebbian
+// memory's commands read the learned strengths (NetworkRunState::GiveBackConnexions).
+// What goes back is only what those read: the learned and facilitated strengths, the
+// forgetting clock, the transmitter and the spikes in transit and learning window; the
+// derived values stay the run's. An edit during a run (or a pause) gives nothing back:
+// the run holds each connexion's working values (HoldConnexions, in m_cxHeld, matched by
+// its object through its run values) and makes its packed values again from them, a
+// retyped connexion restarting as the preparation starts it with its spikes in transit
+// kept; only new connexions, and connexions given back since, are made from their
+// objects. The neurons' records go back (WriteBackNeurons) at an edit and when the
+// records are made anew. A zapped neuron changes nothing of that: the connexions it
+// touches leave their groups for queues of their own in the working values.
 // Neither the neurons nor the connexions step through their objects: that is the tests'
 // yardstick, plugged in through INeuronStepOracle and IConnexionStepOracle (the program
 // has none).
@@ -159,10 +166,15 @@ public:
     // connexions whose spike arrived (the ones the layout flashes).
     std::span<const std::int32_t> Spikers() const { return m_stepSpikers; }
     std::span<const CNetworkConnexion* const> ActiveConnexions() const { return m_stepActiveCx; }
-    // Gives every working value back to its object (nothing when none lives).
+    // Gives every working value back to its object (nothing when none lives): the
+    // connexions' the run holds (HoldConnexions) too, which it then no longer holds.
     void WriteBack();
     void WriteBackConnexions();
     void WriteBackNeurons();
+    // Before an edit during a run (or a pause): the connexions' working values into the
+    // run's own copy of each connexion's, matched by its object, which is left as it is;
+    // the next step makes the working values from these copies.
+    void HoldConnexions();
     // A connexion's run values (NetworkRunCx.cpp). StartConnexion: the type's values for
     // a run into the target of area factor `area` (µS per mS/cm²), the strength A·gmax·r (a
     // retained Hebbian memory kept as learned when keepMemory), the modulators in use
@@ -181,6 +193,13 @@ public:
         const size_t s = size_t(std::uint32_t(cx.m_nRunValues));
         return s < m_cxValues.size() && m_cxValues[s].owner == &cx ? m_cxValues[s] : m_cxValues[0];
     }
+    // Each Hebbian connexion's display value (the shade of its symbol): its conductance
+    // as it stands, from what it has learned so far and its forgetting, with the drugs on
+    // its type, per its target's area factor. A connexion that touches a zapped neuron, or
+    // that no run has started, keeps its own. True when some value changed. Reads nothing
+    // of the neurons' records and draws no random number, so that a run shown gives the
+    // same results as one not shown.
+    bool UpdateHebbianDisplays();
     // The circuit changed: the fans are made again before the next step.
     void CircuitChanged() { m_bFansStale = true; }
     // Neuron n's conductance record of spiking type t as the run holds it.
@@ -204,8 +223,16 @@ public:
     }
 
 private:
-    // The connexion's own run values, made (as the default ones) when it has none.
+    // The connexion's own run values, made (as the default ones) when it has none; a
+    // retyped connexion's made anew in its old place, which keeps what the run holds of it.
     CxRunValues& OwnValues(CNetworkConnexion& cx);
+    // Where the connexion's run values are (retyped since or not); 0: it has none.
+    size_t ValuesIndex(const CNetworkConnexion& cx) const
+    {
+        const std::int32_t i = cx.m_nRunValues < -1 ? ~cx.m_nRunValues : cx.m_nRunValues;
+        const size_t s = size_t(std::uint32_t(i));
+        return s < m_cxValues.size() && m_cxValues[s].owner == &cx ? s : 0;
+    }
     // The run values that follow from the type, the delay, the area and the random factor
     // alone: the one place they are made.
     CxRunValues& RefreshConnexionValues(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse);
@@ -224,7 +251,7 @@ private:
     void AgeAloneLearning(size_t k, const CNetworkSpikingSynapse& type);
     void DeliverAloneSpike(size_t k, const CNetworkSpikingSynapse& type);
     void LearnAlone(size_t k);
-    // Its values from its object.
+    // Its values from what the run holds of it, or its object.
     void LoadAlone(size_t k);
     // The grouped connexions that touch a zapped neuron leave their groups, each with
     // its spikes in transit and its strength, to step alone.
@@ -241,14 +268,13 @@ private:
     // A spiking connexion's type: the one place its type's settings are read from.
     const CNetworkSpikingSynapse& SpikingType(const CNetworkConnexion& cx) const;
     bool Hebbian(const CNetworkConnexion& cx) const;
-    bool WorkingConnexion(const CNetworkConnexion& cx) const;
+    bool WorkingConnexion(CNetworkConnexion& cx);
     void LoadCxSource(size_t source);
     void MakeCxGroups(size_t source, size_t first, const std::vector<std::int64_t>& steps);
     void CollectArrivals();
     void DeliverWorkingSpike(size_t i);
     void PushSourceSpike(size_t source);
     void GrowSourceHistory(size_t source);
-    void WriteBackQueue(size_t k, CNetworkConnexion& cx) const;
     // A spike of the amplitude arriving: cadmium, the gain, the drugs on its type and the
     // neuromodulators (read only as a spike arrives) make its conductance, which reaches
     // the target in AddSpikeInput, where every spike does.
@@ -335,8 +361,12 @@ private:
     std::vector<CNetworkConnexion*> m_cxObjects;
     // The connexions' run values, each at its connexion's m_nRunValues; the first, the
     // default ones, is no connexion's. From the run's preparation on, and kept while the
-    // working values come and go.
-    std::vector<CxRunValues> m_cxValues = std::vector<CxRunValues>(1);
+    // working values come and go. Beside them, where the run holds the connexion's working
+    // values (in m_cxHeld; -1: its object holds them).
+    struct CxRunEntry : CxRunValues {
+        std::int32_t held = -1;
+    };
+    std::vector<CxRunEntry> m_cxValues = std::vector<CxRunEntry>(1);
     std::uint64_t m_nCxListChanges = 0;
     size_t m_nCxNeurons = 0;
     bool m_bFansStale = true;
@@ -347,8 +377,9 @@ private:
     // own (one of no known kind or type through its object). Per connexion, in list
     // order:
     enum CxStep : std::uint8_t { kCxObject, kCxGrouped, kCxAlone };
-    // A connexion alone: its spikes in transit (their arrival steps), its facilitated and
-    // learned strengths and its Hebbian learning state; a graded one's transmitter.
+    // A connexion's working values of its own: its spikes in transit (their arrival
+    // steps), its facilitated and learned strengths and its Hebbian learning state; a
+    // graded one's transmitter. A connexion alone steps from them.
     struct CxAlone {
         RingQueue<std::int64_t> spikes;
         RingQueue<double> learning;
@@ -397,6 +428,23 @@ private:
     CxGroups m_cxGroups;
     std::vector<std::int64_t> m_cxHistory;
     CxFan m_objectsBySource; // the ungrouped spiking connexions
+    // What the run holds of the connexions' working values from an edit on (HoldConnexions)
+    // until they are given back (WriteBackConnexions): the working values are made again
+    // from these, not from the objects, which keep what they held.
+    std::vector<CxAlone> m_cxHeld;
+    // The working values a connexion's are made from: what the run holds of it, or its
+    // object's (it has not stepped yet, or they were given back).
+    struct CxState {
+        RingQueue<std::int64_t>& spikes;
+        RingQueue<double>& learning;
+        double &facilitated, &learned, &forgettingClock, &transmitter;
+    };
+    CxAlone* HeldValues(const CNetworkConnexion& cx);
+    CxState StateOf(CNetworkConnexion& cx);
+    // What the run holds of the connexion, made from its object when it holds nothing.
+    CxAlone& Hold(CNetworkConnexion& cx);
+    // The working values of connexion k (grouped or alone) into what the run holds of it.
+    void HoldWorking(size_t k, CxAlone& held) const;
     std::vector<std::int64_t> m_cxLoadSteps;
     bool m_bCxRunLive = false;
     const IConnexionStepOracle* m_pCxOracle = nullptr; // not owned

@@ -1,22 +1,32 @@
 // The network's run as the network drives it (NetworkRun.cpp): its preparation, the
 // drugs (NetworkDrugs.cpp), stimuli and neuromodulators of each step, the edits that
 // reach a run, and its end; the neurons' and connexions' step is CNetworkRun's
-// (NetworkRun.h). A part of CNetworkData that derives from the circuit's edits, which
-// hold the parts as members: a run prepares and steps them all, and keeps what lasts
-// from one step to the next in the run state (m_runState, NetworkRunState.h).
+// (NetworkRun.h). A service of CNetworkData, its member m_runControl, made after the
+// parts it works on and holding them by reference under the names the parts have in the
+// network: the circuit, the type tables, the parameters, the trace choice and the run
+// state (m_runState, NetworkRunState.h), which keeps what lasts from one step to the next.
+// The run's clock is the scope data's: its step m_dStep and step counter m_nStepCount
+// (held by reference under those names), and through m_scope the recording's reset, the
+// manual stimuli pending, the axes shown and the document; ResetRun resets counters and
+// queue together, so the clock stays in the scope data rather than in a part of its own.
 #pragma once
 
-#include "models/network/core/NetworkEditing.h"
+#include "models/network/core/NetworkCircuit.h"
+#include "models/network/core/NetworkParams.h"
+#include "models/network/core/NetworkRunState.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <span>
 
+class CScrollingScopeData;
 class CStim;
 class IConnexionStepOracle;
 class INeuronStepOracle;
+class SynapseTypeTables;
 struct CxRunValues;
+struct NetworkTraceChoice;
 
 // A time (ms) as a step number: time / dt rounded half away from zero.
 std::int32_t NetworkStepNumber(double time, double dt);
@@ -49,8 +59,14 @@ struct NetworkEdit {
     static NetworkEdit Stimulus(CStim& stim) { return {kStimulus, -1, -1, &stim}; }
 };
 
-class NetworkRunControl : public NetworkEditing {
+class NetworkRunControl {
 public:
+    NetworkRunControl(NetworkCircuit& circuit, SynapseTypeTables& types, NetworkParams& params,
+                      const NetworkTraceChoice& traceChoice, NetworkRunState& runState, CScrollingScopeData& scope);
+    ~NetworkRunControl();
+    NetworkRunControl(const NetworkRunControl&) = delete;
+    NetworkRunControl& operator=(const NetworkRunControl&) = delete;
+
     // A run is RunRefusal (empty: it may start), PrepareRun, then Step once per sample,
     // then ClearSpikeQueues. Between the steps the view reads each neuron's values below
     // (and the neuron's m_display for the other trace kinds).
@@ -149,15 +165,22 @@ public:
     // (NetworkGroupOps.cpp).
     QString CompartmentRcReport();
 
-protected:
-    NetworkRunControl();
-    ~NetworkRunControl() override;
-
+private:
     // A run is going on or paused: a drug edit must reach its next step (and nothing else:
     // an ended run's monitor trace stays as recorded).
     bool DrugRunInProgress() const;
 
-private:
+    // The parts of the network the run works on.
+    NetworkCircuit& m_circuit;
+    SynapseTypeTables& m_types;
+    NetworkParams& m_params;
+    const NetworkTraceChoice& m_traceChoice;
+    NetworkRunState& m_runState;
+    // The scope data the run records into, and its clock: the step (ms) and the step counter.
+    CScrollingScopeData& m_scope;
+    const double& m_dStep;
+    int& m_nStepCount;
+
     // What Edited does for each kind of edit (NetworkEdit).
     void TypeEdited(int kind, int type);
     void NeuronsEdited();

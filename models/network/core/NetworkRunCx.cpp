@@ -141,18 +141,19 @@ void LearnFromWindow(const CxRunValues& values, const CNetworkSpikingSynapse& ty
     }
 }
 // The conductance of a spiking connexion of the type that a Hebbian symbol is shaded by,
-// with the forgetting decay unless noForgetting; never negative.
+// from its learned strength and forgetting clock, with the forgetting decay unless
+// noForgetting; never negative.
 double EffectiveConductance(const CNetworkConnexion& cx, const CxRunValues& values, const CNetworkSpikingSynapse& type,
-                            bool noForgetting)
+                            double learned, double forgettingClock, bool noForgetting)
 {
-    double g = cx.m_dLearnedCond;
+    double g = learned;
     if (type.m_bHebbian && type.m_bAllowForget && !noForgetting && cx.m_dStartCond != 0) {
         double w = type.m_dForgetWindow;
         const double s = cx.m_dStartCond;
         const double b = values.baseline;
         if (type.m_dAugFactor != 1.0 && values.maxAugmented != b)
             w *= 1 + (type.m_dAugFactor - 1) * (s - b) / (values.maxAugmented - b);
-        const double level = cx.m_dForgettingClock >= w || w <= 0 ? b : s - (s - b) * cx.m_dForgettingClock / w;
+        const double level = forgettingClock >= w || w <= 0 ? b : s - (s - b) * forgettingClock / w;
         g *= level / s;
     }
     g *= cx.m_dGain;
@@ -226,25 +227,34 @@ void CNetworkRun::CxGroups::Reserve(size_t n)
 
 void CNetworkRun::BuildCxFans()
 {
-    WriteBackConnexions();
+    HoldConnexions();
     WriteBackNeurons(); // a neuron's inputs may have changed
     const size_t neurons = m_stepNeurons.size();
     m_cxObjects.clear();
     for (const auto& item : m_circuit.m_cxList)
         m_cxObjects.push_back(static_cast<CNetworkConnexion*>(item.get()));
-    // The run values of the connexions listed, the others' dropped: a circuit edited over
-    // and over, or matrices drawn anew for every run, leave none behind.
-    std::vector<CxRunValues> kept;
+    // The run values of the connexions listed, and what the run holds of them, the others'
+    // dropped: a circuit edited over and over, or matrices drawn anew for every run, leave
+    // none behind.
+    std::vector<CxRunEntry> kept;
     kept.reserve(m_cxObjects.size() + 1);
     kept.emplace_back();
+    std::vector<CxAlone> held;
     for (CNetworkConnexion* cx : m_cxObjects) {
-        if (ConnexionValues(*cx).owner != cx)
+        const size_t s = ValuesIndex(*cx);
+        if (s == 0)
             continue;
-        CxRunValues& values = m_cxValues[size_t(cx->m_nRunValues)];
-        cx->m_nRunValues = std::int32_t(kept.size());
+        CxRunEntry& values = m_cxValues[s];
+        if (values.held >= 0) {
+            held.push_back(std::move(m_cxHeld[size_t(values.held)]));
+            values.held = std::int32_t(held.size() - 1);
+        }
+        const auto place = std::int32_t(kept.size());
+        cx->m_nRunValues = cx->m_nRunValues < -1 ? ~place : place;
         kept.push_back(std::move(values));
     }
     m_cxValues = std::move(kept);
+    m_cxHeld = std::move(held);
     const auto build = [&](CxFan& fan, auto end) {
         fan.start.assign(neurons + 1, 0);
         for (const CNetworkConnexion* cx : m_cxObjects)
@@ -316,20 +326,126 @@ void CNetworkRun::StartConnexion(CNetworkConnexion& cx, double area, const std::
         // the run starts learning from the present strength.
         cx.m_dForgettingClock = 0;
         if (type.m_bHebbian)
-            cx.m_dHebbDisplay = area > 0 ? EffectiveConductance(cx, values, type, suspendedAtStart) / area : 0.0;
+            cx.m_dHebbDisplay =
+                area > 0 ? EffectiveConductance(cx, values, type, cx.m_dLearnedCond, 0.0, suspendedAtStart) / area
+                         : 0.0;
     } else if (cx.m_nKind == CX_NONSPIKING) {
         cx.m_dTransmitter = 0;
     }
+    // The object starts as the run's preparation starts it, and so does what the run
+    // holds of a connexion retyped during the run, its spikes in transit and learning
+    // window kept (a run holds nothing yet at its preparation, and keeps no memory then).
+    if (CxAlone* held = HeldValues(cx)) {
+        if (cx.m_nKind == CX_SPIKING) {
+            held->facilitated = cx.m_dFacilitated;
+            held->learned = cx.m_dLearnedCond;
+            held->forgettingClock = 0;
+        } else if (cx.m_nKind == CX_NONSPIKING) {
+            held->transmitter = 0;
+        }
+    }
+}
+
+bool CNetworkRun::UpdateHebbianDisplays()
+{
+    // Until the next step makes the fans again after an edit, the working values may
+    // stand for connexions the list no longer holds: nothing is shown from them then.
+    const bool fansCurrent = !m_bFansStale && m_circuit.m_cxList.Changes() == m_nCxListChanges &&
+                             m_nCxNeurons == size_t(m_circuit.NeuronCount());
+    if (m_bCxRunLive && !fansCurrent)
+        return false;
+    bool changed = false;
+    const auto show = [&](CNetworkConnexion& cx, double learned, double forgettingClock) {
+        const CxRunValues& values = ConnexionValues(cx);
+        const CNetworkSpikingSynapse& type = SpikingType(cx);
+        if (values.owner != &cx || !values.started || !(values.area > 0))
+            return;
+        // The drugs on the type scale what it transmits, and so its shade.
+        const double shown =
+            EffectiveConductance(cx, values, type, learned, forgettingClock, m_bLearningSuspended != 0) *
+            type.m_dDrugFactor / values.area;
+        changed = changed || shown != cx.m_dHebbDisplay;
+        cx.m_dHebbDisplay = shown;
+    };
+    const auto zapped = [this](const CNetworkConnexion& cx) {
+        return m_circuit.Neuron(cx.m_nSource)->m_bZapped || m_circuit.Neuron(cx.m_nTarget)->m_bZapped;
+    };
+    if (!fansCurrent) {
+        for (const auto& item : m_circuit.m_cxList)
+            if (auto* cx = static_cast<CNetworkConnexion*>(item.get()); Hebbian(*cx) && !zapped(*cx)) {
+                const CxState state = StateOf(*cx);
+                show(*cx, state.learned, state.forgettingClock);
+            }
+        return changed;
+    }
+    for (const std::uint32_t k : m_hebbianByTarget.cx) {
+        CNetworkConnexion& cx = *m_cxObjects[k];
+        if (!Hebbian(cx) || zapped(cx))
+            continue;
+        if (m_bCxRunLive && m_cx.step[k] == kCxAlone)
+            show(cx, m_cx.alone[k].learned, m_cx.alone[k].forgettingClock);
+        else if (!m_bCxRunLive) {
+            // Held by the run since an edit, else given back to the connexion.
+            const CxState state = StateOf(cx);
+            show(cx, state.learned, state.forgettingClock);
+        }
+    }
+    return changed;
 }
 
 CxRunValues& CNetworkRun::OwnValues(CNetworkConnexion& cx)
 {
     if (const size_t s = size_t(std::uint32_t(cx.m_nRunValues)); s < m_cxValues.size() && m_cxValues[s].owner == &cx)
         return m_cxValues[s];
+    if (const size_t s = ValuesIndex(cx); s != 0) {
+        // Retyped: the values of a connexion no run has started, what the run holds kept.
+        CxRunEntry& entry = m_cxValues[s];
+        const std::int32_t held = entry.held;
+        entry = CxRunEntry{};
+        entry.owner = &cx;
+        entry.held = held;
+        cx.m_nRunValues = std::int32_t(s);
+        return entry;
+    }
     cx.m_nRunValues = std::int32_t(m_cxValues.size());
     CxRunValues& values = m_cxValues.emplace_back();
     values.owner = &cx;
     return values;
+}
+
+CNetworkRun::CxAlone* CNetworkRun::HeldValues(const CNetworkConnexion& cx)
+{
+    const std::int32_t held = m_cxValues[ValuesIndex(cx)].held;
+    return held >= 0 ? &m_cxHeld[size_t(held)] : nullptr;
+}
+
+CNetworkRun::CxState CNetworkRun::StateOf(CNetworkConnexion& cx)
+{
+    if (CxAlone* held = HeldValues(cx))
+        return {held->spikes,  held->learning,        held->facilitated,
+                held->learned, held->forgettingClock, held->transmitter};
+    return {cx.m_spikeQueue,   cx.m_learningQueue,    cx.m_dFacilitated,
+            cx.m_dLearnedCond, cx.m_dForgettingClock, cx.m_dTransmitter};
+}
+
+CNetworkRun::CxAlone& CNetworkRun::Hold(CNetworkConnexion& cx)
+{
+    if (CxAlone* held = HeldValues(cx))
+        return *held;
+    size_t s = ValuesIndex(cx);
+    if (s == 0) {
+        OwnValues(cx);
+        s = size_t(cx.m_nRunValues);
+    }
+    m_cxValues[s].held = std::int32_t(m_cxHeld.size());
+    CxAlone& held = m_cxHeld.emplace_back();
+    held.spikes = cx.m_spikeQueue;
+    held.learning = cx.m_learningQueue;
+    held.facilitated = cx.m_dFacilitated;
+    held.learned = cx.m_dLearnedCond;
+    held.forgettingClock = cx.m_dForgettingClock;
+    held.transmitter = cx.m_dTransmitter;
+    return held;
 }
 
 CxRunValues& CNetworkRun::RefreshConnexionValues(CNetworkConnexion& cx, double area,
@@ -376,12 +492,13 @@ void CNetworkRun::RefreshConnexion(CNetworkConnexion& cx, double area, const std
         // Nothing learned: the strength is the new baseline, and the facilitation keeps
         // its proportion to it. The forgetting clock stands at 0, where learning starts
         // should the type become Hebbian.
-        if (cx.m_dLearnedCond != 0)
-            cx.m_dFacilitated *= values.baseline / cx.m_dLearnedCond;
+        const CxState state = StateOf(cx);
+        if (state.learned != 0)
+            state.facilitated *= values.baseline / state.learned;
         else
-            cx.m_dFacilitated = values.baseline;
-        cx.m_dLearnedCond = cx.m_dStartCond = values.baseline;
-        cx.m_dForgettingClock = 0;
+            state.facilitated = values.baseline;
+        state.learned = cx.m_dStartCond = values.baseline;
+        state.forgettingClock = 0;
     }
     values.maxAugmented = cx.m_dStartCond * type.m_dMaxAug;
 }
@@ -391,20 +508,23 @@ bool CNetworkRun::Hebbian(const CNetworkConnexion& cx) const
     return cx.m_nKind == CX_SPIKING && cx.m_nType >= 0 && cx.m_nType < kCount && SpikingType(cx).m_bHebbian;
 }
 
-bool CNetworkRun::WorkingConnexion(const CNetworkConnexion& cx) const
+bool CNetworkRun::WorkingConnexion(CNetworkConnexion& cx)
 {
     const bool plain = cx.m_nKind == CX_SPIKING && cx.m_nType >= 0 && cx.m_nType < kCount && !Hebbian(cx);
     // One that does not facilitate keeps its strength at its base, so that the step
     // towards the base leaves it as it is; one edited out of facilitating on its way
     // back steps alone, which leaves it where it stands.
-    return plain && (SpikingType(cx).m_dRelFacil != 1.0 || cx.m_dFacilitated == cx.m_dLearnedCond);
+    if (!plain)
+        return false;
+    const CxState state = StateOf(cx);
+    return SpikingType(cx).m_dRelFacil != 1.0 || state.facilitated == state.learned;
 }
 
 void CNetworkRun::LoadCxRun()
 {
     const size_t neurons = m_stepNeurons.size();
     for (size_t k = 0; k < m_cxObjects.size(); ++k) {
-        const CNetworkConnexion& cx = *m_cxObjects[k];
+        CNetworkConnexion& cx = *m_cxObjects[k];
         if (size_t(cx.m_nSource) >= neurons || size_t(cx.m_nTarget) >= neurons)
             throw std::out_of_range("connexion neuron index");
         const CxRunValues& values = ConnexionValues(cx);
@@ -462,7 +582,7 @@ void CNetworkRun::LoadCxSource(size_t source)
     std::vector<std::int64_t>& steps = m_cxLoadSteps;
     steps.clear();
     for (const std::uint32_t k : fan)
-        if (RingQueue<std::int64_t>& queue = m_cxObjects[k]->m_spikeQueue;
+        if (RingQueue<std::int64_t>& queue = StateOf(*m_cxObjects[k]).spikes;
             m_cx.step[k] == kCxGrouped && queue.size() > steps.size()) {
             steps.clear();
             for (size_t i = 0; i < queue.size(); ++i)
@@ -472,7 +592,7 @@ void CNetworkRun::LoadCxSource(size_t source)
     for (const std::uint32_t k : fan) {
         if (m_cx.step[k] != kCxGrouped)
             continue;
-        RingQueue<std::int64_t>& queue = m_cxObjects[k]->m_spikeQueue;
+        RingQueue<std::int64_t>& queue = StateOf(*m_cxObjects[k]).spikes;
         const size_t received = steps.size() - queue.size();
         for (size_t i = 0; i < queue.size() && m_cx.step[k] == kCxGrouped; ++i)
             if (queue[i] - m_cx.delay[k] != steps[received + i])
@@ -507,9 +627,10 @@ void CNetworkRun::MakeCxGroups(size_t source, size_t first, const std::vector<st
 {
     // Strengths are alike only when they are the same to the bit.
     const auto key = [this](std::uint32_t k) {
-        const CNetworkConnexion& cx = *m_cxObjects[k];
-        return std::tuple(m_cx.delay[k], m_cx.cursor[k], m_cx.type[k], std::bit_cast<std::uint64_t>(cx.m_dFacilitated),
-                          std::bit_cast<std::uint64_t>(cx.m_dLearnedCond),
+        CNetworkConnexion& cx = *m_cxObjects[k];
+        const CxState state = StateOf(cx);
+        return std::tuple(m_cx.delay[k], m_cx.cursor[k], m_cx.type[k], std::bit_cast<std::uint64_t>(state.facilitated),
+                          std::bit_cast<std::uint64_t>(state.learned),
                           std::bit_cast<std::uint64_t>(SpikingType(cx).m_dRelFacil));
     };
     const auto members = std::span(m_cxGroups.cx).subspan(first);
@@ -521,7 +642,8 @@ void CNetworkRun::MakeCxGroups(size_t source, size_t first, const std::vector<st
     for (size_t i = 0; i < members.size(); ++i) {
         const std::uint32_t k = members[i];
         if (i == 0 || key(k) != key(members[i - 1])) {
-            const CNetworkConnexion& cx = *m_cxObjects[k];
+            CNetworkConnexion& cx = *m_cxObjects[k];
+            const CxState state = StateOf(cx);
             const std::int64_t cursor = m_cx.cursor[k];
             const CNetworkSpikingSynapse& type = SpikingType(cx);
             const bool facilitates = type.m_dRelFacil != 1.0;
@@ -529,8 +651,8 @@ void CNetworkRun::MakeCxGroups(size_t source, size_t first, const std::vector<st
                                                                           : kNoCxArrival);
             m_cxGroups.cursor.push_back(cursor);
             m_cxGroups.delay.push_back(m_cx.delay[k]);
-            m_cxGroups.facilitated.push_back(cx.m_dFacilitated);
-            m_cxGroups.base.push_back(cx.m_dLearnedCond);
+            m_cxGroups.facilitated.push_back(state.facilitated);
+            m_cxGroups.base.push_back(state.learned);
             m_cxGroups.relFacilitation.push_back(type.m_dRelFacil);
             m_cxGroups.decay.push_back(facilitates ? type.m_dFacilDecay : 1.0);
             m_cxGroups.amplitude.push_back(0.0);
@@ -541,13 +663,13 @@ void CNetworkRun::MakeCxGroups(size_t source, size_t first, const std::vector<st
     }
 }
 
-void CNetworkRun::WriteBackConnexions()
+void CNetworkRun::HoldConnexions()
 {
     if (!m_bCxRunLive)
         return;
     m_bCxRunLive = false;
     // An edit may have deleted connexions since: only those still in the list (in the
-    // same order, the others added after) are written to.
+    // same order, the others added after) are held.
     size_t k = 0;
     for (const auto& item : m_circuit.m_cxList) {
         const auto* cx = static_cast<const CNetworkConnexion*>(item.get());
@@ -557,27 +679,48 @@ void CNetworkRun::WriteBackConnexions()
         if (j == m_cxObjects.size())
             continue;
         if (m_cx.step[j] != kCxObject)
-            WriteBackQueue(j, *m_cxObjects[j]);
+            HoldWorking(j, Hold(*m_cxObjects[j]));
         k = j + 1;
     }
 }
 
+void CNetworkRun::WriteBackConnexions()
+{
+    HoldConnexions();
+    if (m_cxHeld.empty())
+        return;
+    for (const auto& item : m_circuit.m_cxList) {
+        auto& cx = *static_cast<CNetworkConnexion*>(item.get());
+        if (const CxAlone* held = HeldValues(cx)) {
+            cx.m_spikeQueue = held->spikes;
+            cx.m_learningQueue = held->learning;
+            cx.m_dFacilitated = held->facilitated;
+            cx.m_dLearnedCond = held->learned;
+            cx.m_dForgettingClock = held->forgettingClock;
+            cx.m_dTransmitter = held->transmitter;
+        }
+    }
+    for (CxRunEntry& values : m_cxValues)
+        values.held = -1;
+    m_cxHeld.clear();
+}
+
 // The connexion's strength and its spikes in transit, its group's or its own.
-void CNetworkRun::WriteBackQueue(size_t k, CNetworkConnexion& cx) const
+void CNetworkRun::HoldWorking(size_t k, CxAlone& held) const
 {
     if (m_cx.step[k] == kCxAlone) {
         const CxAlone& alone = m_cx.alone[k];
-        cx.m_spikeQueue = alone.spikes;
-        cx.m_learningQueue = alone.learning;
-        cx.m_dFacilitated = alone.facilitated;
-        cx.m_dLearnedCond = alone.learned;
-        cx.m_dForgettingClock = alone.forgettingClock;
-        cx.m_dTransmitter = alone.transmitter;
+        held.spikes = alone.spikes;
+        held.learning = alone.learning;
+        held.facilitated = alone.facilitated;
+        held.learned = alone.learned;
+        held.forgettingClock = alone.forgettingClock;
+        held.transmitter = alone.transmitter;
         return;
     }
     const size_t g = m_cx.group[k];
-    cx.m_dFacilitated = m_cxGroups.facilitated[g];
-    GroupQueue(g, cx.m_spikeQueue);
+    held.facilitated = m_cxGroups.facilitated[g];
+    GroupQueue(g, held.spikes);
 }
 
 // Those of the source the group has not received.
@@ -597,7 +740,7 @@ void CNetworkRun::DetachZappedConnexions()
     for (size_t g = 0; g < count; ++g)
         for (const std::uint32_t k : CxRange(groups.start, groups.cx, g))
             if (TouchesZapped(k)) {
-                LoadAlone(k); // the object's learned strength is the group's base
+                LoadAlone(k); // the learned strength it was loaded from is the group's base
                 GroupQueue(g, m_cx.alone[k].spikes);
                 m_cx.alone[k].facilitated = groups.facilitated[g];
                 m_cx.step[k] = kCxAlone;
@@ -738,14 +881,14 @@ void CNetworkRun::GrowSourceHistory(size_t source)
 
 void CNetworkRun::LoadAlone(size_t k)
 {
-    CNetworkConnexion& cx = *m_cxObjects[k];
+    const CxState state = StateOf(*m_cxObjects[k]);
     CxAlone& alone = m_cx.alone[k]; // its queues' room kept from run to run
-    CopyQueue(cx.m_spikeQueue, alone.spikes);
-    CopyQueue(cx.m_learningQueue, alone.learning);
-    alone.facilitated = cx.m_dFacilitated;
-    alone.learned = cx.m_dLearnedCond;
-    alone.forgettingClock = cx.m_dForgettingClock;
-    alone.transmitter = cx.m_dTransmitter;
+    CopyQueue(state.spikes, alone.spikes);
+    CopyQueue(state.learning, alone.learning);
+    alone.facilitated = state.facilitated;
+    alone.learned = state.learned;
+    alone.forgettingClock = state.forgettingClock;
+    alone.transmitter = state.transmitter;
 }
 
 void CNetworkRun::StepAloneConnexion(size_t k)

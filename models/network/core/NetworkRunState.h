@@ -3,8 +3,9 @@
 // the drugs and the neurons' and connexions' step (CNetworkRun); and what a run records
 // for the results: the monitor trace and the spike lists. A part of CNetworkData, its
 // member m_runState (NetworkEditing.h), made with references to the parts it works on.
-// Its members are open: the run control (NetworkRunControl.h) prepares and steps it,
-// other code reads the results.
+// Its members are open: the run control (NetworkRunControl.h, the network's member
+// m_runControl, which holds it by reference) prepares and steps it, other code reads the
+// results.
 #pragma once
 
 #include "models/network/core/MonitorTrace.h"
@@ -69,6 +70,12 @@ public:
     // there (the file, the Hebbian memory's commands, a copy of a connexion); the next step
     // takes them again (NetworkRun.cpp).
     void GiveBackConnexions();
+    // Each Hebbian connexion's display value from what it has learned so far, for a view
+    // that shows the run (CNetworkRun::UpdateHebbianDisplays); true when one changed.
+    bool UpdateHebbianDisplays();
+    // Gives every neuron the run environment, with the type tables, and the circuit's
+    // connexions as its inputs (NetworkRun.cpp).
+    void AttachNeurons();
 
     // What the run keeps between its steps (NetworkRunControl.h prepares and steps it).
     INetworkStepWatcher* m_pStepWatcher = nullptr; // not owned
@@ -106,4 +113,9 @@ public:
     // What each applied modulating slot has added to its type's baseline.
     double m_dModulatorAmount[NetworkParams::kDrugs] = {};
     std::int32_t m_bSwitchedOff[NetworkParams::kDrugs] = {};
+
+private:
+    // The parts AttachNeurons works on.
+    NetworkCircuit& m_circuit;
+    SynapseTypeTables& m_types;
 };

@@ -34,6 +34,9 @@ size_t PrefetchLimit(size_t neurons)
 void CNetworkRun::Reset()
 {
     m_bCxRunLive = false; // every connexion and neuron is about to be reset
+    for (CxRunEntry& values : m_cxValues)
+        values.held = -1;
+    m_cxHeld.clear();
     m_bPlainLive = false;
     m_nTick = 0;
 }

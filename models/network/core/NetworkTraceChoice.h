@@ -32,6 +32,14 @@ struct NetworkTraceChoice {
 
     NetworkTraceChoice();
 
+    // The eight monitored neurons (the common one and each group's) back to the first,
+    // every kind's monitored-neuron trace off, and no channel or gate trace.
+    void ResetMonitoredNeurons();
+    // After neuron n was deleted: the monitored neurons all lowered by one when n lay
+    // below every one of them, all reset when it lay between the lowest and the highest
+    // (either included), kept when it lay above them.
+    void MonitoredNeuronDeleted(int n);
+
     // Result traces.
     NetworkTraceKind m_traceKinds[kTraceKinds];
     std::int32_t m_nMonitoredNeuron = 0;

@@ -34,7 +34,7 @@ QLabel* Heading(QWidget* parent, const char* text)
 } // namespace
 
 CNetworkDrugs::CNetworkDrugs(CNetworkEditorHost& host, QWidget* parent)
-    : CExTooltipDialog(IDD, parent), m_network(host.Network()), m_rows(m_network.DrugDefinitions())
+    : CExTooltipDialog(IDD, parent), m_network(host.Network()), m_rows(m_network.m_runControl.DrugDefinitions())
 {
     setWindowTitle(QStringLiteral("Define Drugs and/or Light (optogenetics)"));
     Build();
@@ -208,9 +208,9 @@ bool DefineNetworkDrugs(CNetworkEditorHost& host, QWidget* parent)
     if (dlg.DoModal() != IDOK)
         return false;
     CNetworkData& network = host.Network();
-    network.DefineDrugs(dlg.Edited());
+    network.m_runControl.DefineDrugs(dlg.Edited());
     if (CNetworkDrugTimeStrength* timed = host.TimedDrugWindow())
         timed->RefreshEffects();
-    network.ShowIllegalDrugLetters();
+    network.m_runControl.ShowIllegalDrugLetters();
     return true;
 }

@@ -25,13 +25,13 @@ bool CNetworkEditorHost::TellNetwork(const EditorEdit& edit)
     case EditorEdit::kCircuit:
         return false;
     case EditorEdit::kType:
-        Network().Edited(NetworkEdit::Type(edit.kind, edit.letter));
+        Network().m_runControl.Edited(NetworkEdit::Type(edit.kind, edit.letter));
         return true;
     case EditorEdit::kNeurons:
-        Network().Edited({NetworkEdit::kNeurons});
+        Network().m_runControl.Edited({NetworkEdit::kNeurons});
         return true;
     case EditorEdit::kDrugs:
-        Network().Edited({NetworkEdit::kDrugs});
+        Network().m_runControl.Edited({NetworkEdit::kDrugs});
         return true;
     }
     return false;

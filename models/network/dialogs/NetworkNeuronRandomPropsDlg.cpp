@@ -290,6 +290,6 @@ void CNetworkNeuronRandomPropsDlg::OnOK()
     // Every neuron's working values follow the use flags and the network's switch as it
     // now stands; a paused run takes them at its next step.
     m_network.AnyNeuronMatchesRandomTarget();
-    m_network.Edited({NetworkEdit::kNeurons});
+    m_network.m_runControl.Edited({NetworkEdit::kNeurons});
     EndDialog(IDOK);
 }

@@ -41,6 +41,13 @@ bool Meets(const CRect& a, const CRect& b)
     return in.IntersectRect(a, b) != 0;
 }
 
+// Whether the connexions' symbols show the Hebbian memory (not their types' colours, nor
+// a question mark).
+bool MemoryShown(const CNetworkData& data)
+{
+    return !data.m_layout.m_bColourByType && data.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions];
+}
+
 } // namespace
 
 CNetworkActivity::CNetworkActivity(CBaseView& view, CBackingImage& backing, CNetworkSetupWindows& windows)
@@ -53,7 +60,7 @@ CNetworkActivity::CNetworkActivity(CBaseView& view, CBackingImage& backing, CNet
 CNetworkActivity::~CNetworkActivity()
 {
     if (m_pWatched && m_pWatched == Data())
-        Data()->SetStepWatcher(nullptr);
+        Data()->m_runControl.SetStepWatcher(nullptr);
 }
 
 CNetworkData* CNetworkActivity::Data() const
@@ -80,7 +87,7 @@ void CNetworkActivity::Start()
     m_spiked.assign(size_t(data->m_circuit.NeuronCount()), 0);
     m_neuronLit.assign(size_t(data->m_circuit.NeuronCount()), 0);
     m_bAnySpike = false;
-    data->SetStepWatcher(this);
+    data->m_runControl.SetStepWatcher(this);
     // The picture as it stands has no lights: it is kept when the first light is painted.
     m_bUnlitKept = false;
     m_pWatched = data;
@@ -94,15 +101,20 @@ void CNetworkActivity::Stop()
     CNetworkData* data = Data();
     const bool same = data && data == m_pWatched;
     if (same)
-        data->SetStepWatcher(nullptr);
+        data->m_runControl.SetStepWatcher(nullptr);
     m_timer.stop();
     if (CNetworkGroupPane* pane = m_windows.GroupPane())
         pane->View()->EndActivity();
-    // New data is drawn anew, as is a changed circuit; the watched data's lights go out.
+    // New data is drawn anew, as is a changed circuit; the watched data's lights go out,
+    // over the shades of what the connexions learned up to the last step.
     if (same && CircuitChanged(data->m_circuit)) {
         m_backing.ForgetAsIs();
         m_view.update();
     } else if (same) {
+        m_bShadesDue = data->m_runState.UpdateHebbianDisplays() || m_bShadesDue;
+        const bool drawAll = !data->m_layout.m_bNeuronDrawing;
+        if (m_bShadesDue)
+            ShowChangedShades(*data, m_view.isVisible() && !drawAll);
         m_backing.RepaintAsIs(LightsOut());
     }
     m_pWatched = nullptr;
@@ -169,6 +181,8 @@ void CNetworkActivity::WatchVisibleArea()
     }
     m_watchedCx.Watch(std::move(watched));
     m_cxLit.assign(size_t(m_watchedCx.Count()), 0);
+    m_cxShade.assign(size_t(m_watchedCx.Count()), kNoShade);
+    m_bShadesDue = true;
     m_frameCx.reserve(size_t(m_watchedCx.Count()));
 }
 
@@ -215,6 +229,10 @@ void CNetworkActivity::Frame()
         ForgetLights();
         WatchVisibleArea();
     }
+    // What the connexions have learned so far shades their symbols (taken as the run ends
+    // or pauses when the symbols show their types).
+    if (MemoryShown(*data))
+        m_bShadesDue = data->m_runState.UpdateHebbianDisplays() || m_bShadesDue;
     m_frameCx.clear();
     for (const std::int32_t i : m_watchedCx.Reached())
         m_frameCx.push_back(m_watchedCx.At(i));
@@ -228,6 +246,8 @@ void CNetworkActivity::Frame()
         PaintChangedLights(*data);
     else
         TakeLightsWithoutPainting(*data);
+    if (m_bShadesDue)
+        ShowChangedShades(*data, m_view.isVisible() && !drawAll);
     if (drawAll)
         m_view.update();
     const qint64 spent = took.elapsed() + (drawAll ? m_nLastDrawMs : 0);
@@ -367,6 +387,60 @@ void CNetworkActivity::PaintLights(CDC& dc, const std::vector<int>& neurons,
     dc.SelectObject(oldPen);
 }
 
+bool CNetworkActivity::HebbianShade(const CNetworkData& data, const CNetworkConnexion& cx) const
+{
+    return cx.m_nKind == CX_SPIKING && cx.m_nType >= 0 && cx.m_nType < SynapseTypeTables::kCount &&
+           data.m_types.m_spikingTypes[size_t(cx.m_nType)].m_bHebbian;
+}
+
+void CNetworkActivity::ShowChangedShades(const CNetworkData& data, bool paint)
+{
+    m_bShadesDue = false;
+    if (!MemoryShown(data))
+        return;
+    m_shadeCx.clear();
+    bool changed = false;
+    for (int i = 0; i < m_watchedCx.Count(); ++i) {
+        const CNetworkConnexion& cx = *m_watchedCx.At(i);
+        if (!HebbianShade(data, cx))
+            continue;
+        const COLORREF fill = ConnexionSymbolFill(cx, data);
+        if (fill == m_cxShade[size_t(i)])
+            continue;
+        changed = true;
+        // A view not painted here is drawn whole, with the present shades.
+        m_cxShade[size_t(i)] = fill;
+        if (InWatchedArea(cx))
+            m_shadeCx.push_back(i);
+    }
+    if (changed)
+        if (CNetworkGroupPane* pane = m_windows.GroupPane())
+            pane->View()->update();
+    if (!paint || m_shadeCx.empty())
+        return;
+    QImage& picture = m_backing.Image();
+    KeepUnlit(picture);
+    const CPoint scroll = m_view.GetScrollPosition();
+    CRect dirty;
+    // The picture without lights takes every new shade; the picture those not lit now
+    // (a lit one shows its new shade when its light goes out).
+    for (QImage* image : {&m_unlit, &picture}) {
+        CDC dc(*image);
+        dc.SetViewportOrg(-scroll.x, -scroll.y);
+        const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 1, RGB(0, 0, 0)));
+        for (const std::int32_t i : m_shadeCx) {
+            if (image == &picture && m_cxLit[size_t(i)])
+                continue;
+            const CNetworkConnexion& cx = *m_watchedCx.At(i);
+            PaintConnexionSymbol(dc, cx, data, false);
+            if (image == &picture)
+                dirty = Union(dirty, Shifted(cx.GetRect(), CPoint(-scroll.x, -scroll.y)));
+        }
+        dc.SelectObject(oldPen);
+    }
+    m_backing.RepaintAsIs(dirty);
+}
+
 CRect CNetworkActivity::LightsOut()
 {
     // No light was painted since the run started.
@@ -402,6 +476,16 @@ void CNetworkActivity::PaintOver(CDC& dc, const CRect& client, qint64 drawTookMs
         CopyPixels(*picture, m_unlit, client);
     else
         KeepUnlit(*picture);
+    // The symbols drawn show the shades of the present values (of the connexions watched,
+    // while they are still the circuit's).
+    const CNetworkData* data = Data();
+    if (data && (data != m_pWatched || CircuitChanged(data->m_circuit)))
+        data = nullptr;
+    const CPoint scroll = m_view.GetScrollPosition();
+    for (int i = 0; data && i < m_watchedCx.Count() && size_t(i) < m_cxShade.size(); ++i)
+        if (const CNetworkConnexion& cx = *m_watchedCx.At(i);
+            HebbianShade(*data, cx) && Meets(Shifted(cx.GetRect(), CPoint(-scroll.x, -scroll.y)), client))
+            m_cxShade[size_t(i)] = ConnexionSymbolFill(cx, *data);
     PaintLights(dc, m_shownNeurons, m_shownCx);
 }
 

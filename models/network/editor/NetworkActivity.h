@@ -9,7 +9,8 @@
 // picture, and a light that stays is left alone. The circuit is not drawn again, so that a
 // frame costs the same in a circuit of any size, and what lies outside the view costs
 // nothing. Lights that take long to paint come less often, so that they never take much
-// of the run's time.
+// of the run's time. While the layout shows the Hebbian memory, a frame also paints again
+// the symbols of the connexions in the area whose learned strength changed their shade.
 #pragma once
 
 #include "models/network/core/NetworkRunState.h"
@@ -74,6 +75,12 @@ private:
     void TakeLightsWithoutPainting(const CNetworkData& data);
     void ForgetLights();
     void PaintLights(CDC& dc, const std::vector<int>& neurons, const std::vector<const CNetworkConnexion*>& connexions);
+    // While the layout shows the Hebbian memory: the watched Hebbian connexions whose
+    // symbol's shade differs from the one painted, painted again when paint (on the
+    // picture kept without lights, and on the picture where they are not lit); the group
+    // pane drawn again when one changed.
+    void ShowChangedShades(const CNetworkData& data, bool paint);
+    bool HebbianShade(const CNetworkData& data, const CNetworkConnexion& cx) const;
     // The picture without the lights put back where they are; the part put back.
     CRect LightsOut();
     // Keeps the picture, which has no lights yet, as m_unlit (once a run).
@@ -102,6 +109,11 @@ private:
     std::vector<int> m_keptNeurons, m_paintNeurons;
     std::vector<std::int32_t> m_keptCx;
     std::vector<const CNetworkConnexion*> m_paintCx;
+    // Per watched connexion, the fill its symbol was painted with (kNoShade: not known).
+    static constexpr COLORREF kNoShade = 0xFFFFFFFF;
+    std::vector<COLORREF> m_cxShade;
+    bool m_bShadesDue = true; // some shade may differ from the one painted
+    std::vector<std::int32_t> m_shadeCx;
     qint64 m_nLastDrawMs = 0; // the last whole drawing's time
     // While a run is watched: the picture as drawn last, without the lights, so that the
     // lights come and go without drawing the circuit again (client coordinates). Taken

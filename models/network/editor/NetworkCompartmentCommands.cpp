@@ -65,7 +65,7 @@ void LinkSelectedNeurons(INetworkSetupView& view)
 void ReportRc(INetworkSetupView& view)
 {
     COutput output(view.DialogParent());
-    output.m_strText = view.Circuit()->CompartmentRcReport();
+    output.m_strText = view.Circuit()->m_runControl.CompartmentRcReport();
     output.m_nTabStop = kRcReportTabStop;
     output.DoModal();
 }

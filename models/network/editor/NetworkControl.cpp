@@ -292,7 +292,7 @@ void CNetworkControlDlg::UpdateViews(int hint)
 
 void CNetworkControlDlg::StimulusEdited(CStim& stim)
 {
-    Data()->Edited(NetworkEdit::Stimulus(stim));
+    Data()->m_runControl.Edited(NetworkEdit::Stimulus(stim));
 }
 
 void CNetworkControlDlg::OnTargetsLeft()
@@ -312,7 +312,7 @@ void CNetworkControlDlg::OnTargetsLeft()
         CStim* stim = data->AddStimulus(neurons.front(), stimpanel::MakeStim(m_settings), 0, -1);
         for (size_t k = 1; k < neurons.size(); ++k)
             data->AddStimUI(neurons[k], stim, 0, -1);
-        data->Edited(NetworkEdit::Stimulus(*stim));
+        data->m_runControl.Edited(NetworkEdit::Stimulus(*stim));
         RefreshStimuli();
     } else {
         return;
@@ -349,7 +349,7 @@ void CNetworkControlDlg::OnDrugCheck(int slot)
     if (!data)
         return;
     const int id = slot == kDrugs ? IDC_TTX : (slot == kDrugs + 1 ? IDC_CD : IDC_DRUG + slot);
-    data->ApplyDrugByHand(slot, static_cast<QCheckBox*>(GetDlgItem(id))->isChecked());
+    data->m_runControl.ApplyDrugByHand(slot, static_cast<QCheckBox*>(GetDlgItem(id))->isChecked());
     Modified();
     AutoRun();
 }

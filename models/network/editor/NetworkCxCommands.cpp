@@ -45,7 +45,7 @@ bool HebbMemoryGuard(INetworkSetupView& view, bool* asked = nullptr)
 void ConnexionsChanged(INetworkSetupView& view)
 {
     if (CNetworkData* data = view.Circuit())
-        data->Edited({NetworkEdit::kConnexions});
+        data->m_runControl.Edited({NetworkEdit::kConnexions});
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
     view.AfterCircuitEdit();

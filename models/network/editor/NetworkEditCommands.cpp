@@ -119,7 +119,7 @@ void AddEditCommands(INetworkSetupView& view)
         data.m_runState.GiveBackConnexions();
         if (!netfiles::PasteConnexions(data, view.DialogParent()).changed)
             return;
-        data.Edited({NetworkEdit::kConnexions}); // a run goes on with the pasted connexions
+        data.m_runControl.Edited({NetworkEdit::kConnexions}); // a run goes on with the pasted connexions
         view.Edited({EditorEdit::kCircuit});
     });
     view.OfferCommand(ID_NET_COLOUR_FROM_VOLTAGE, [&view] {

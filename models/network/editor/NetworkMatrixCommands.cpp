@@ -34,7 +34,7 @@ void EditConnexions(INetworkSetupView& view, const std::function<void(CNetworkDa
         return;
     data->m_runState.GiveBackConnexions();
     edit(*data);
-    data->Edited({NetworkEdit::kConnexions});
+    data->m_runControl.Edited({NetworkEdit::kConnexions});
     MatrixCircuitEdited(view);
 }
 

@@ -219,7 +219,7 @@ void AddContextNeuronCommands(INetworkSetupView& view)
         ID_NET_CTX_ZAP,
         [&view, onNeuron] {
             onNeuron([&view](int n) {
-                ZapChanged(view, view.Circuit()->m_circuit.SetZapped({n}, !view.Circuit()->IsZapped(n)));
+                ZapChanged(view, view.Circuit()->m_circuit.SetZapped({n}, !view.Circuit()->m_runControl.IsZapped(n)));
             });
         },
         false);

@@ -90,23 +90,6 @@ void DrawSymbolShape(CDC& dc, int kind, const CRect& r)
     }
 }
 
-COLORREF SymbolFill(const CNetworkConnexion& cx, const CNetworkData& network)
-{
-    if (network.m_layout.m_bColourByType)
-        return network.m_types.m_spikingTypes[size_t(cx.m_nType)].m_colour;
-    const double v = cx.m_dHebbDisplay;
-    const double lo = network.m_layout.m_dHebbDisplayLow;
-    const double hi = network.m_layout.m_dHebbDisplayHigh;
-    const double f = v >= hi ? 1.0 : v < lo ? 0.0 : (v - lo) / (hi - lo);
-    if (network.m_layout.m_bSingleColour)
-        return ShadeColour(true, network.m_layout.m_crShadeBase, f);
-    if (v >= hi)
-        return RGB(255, 255, 255);
-    if (v < lo)
-        return RGB(0, 0, 0);
-    return ShadeColour(false, 0, f);
-}
-
 } // namespace
 
 void PaintNeuron(CDC& dc, CNetworkNeuron& neuron, int index)
@@ -153,6 +136,23 @@ void FlashNeuron(CDC& dc, const CNetworkNeuron& neuron)
     dc.SelectObject(oldBrush);
 }
 
+COLORREF ConnexionSymbolFill(const CNetworkConnexion& cx, const CNetworkData& network)
+{
+    if (network.m_layout.m_bColourByType)
+        return network.m_types.m_spikingTypes[size_t(cx.m_nType)].m_colour;
+    const double v = cx.m_dHebbDisplay;
+    const double lo = network.m_layout.m_dHebbDisplayLow;
+    const double hi = network.m_layout.m_dHebbDisplayHigh;
+    const double f = v >= hi ? 1.0 : v < lo ? 0.0 : (v - lo) / (hi - lo);
+    if (network.m_layout.m_bSingleColour)
+        return ShadeColour(true, network.m_layout.m_crShadeBase, f);
+    if (v >= hi)
+        return RGB(255, 255, 255);
+    if (v < lo)
+        return RGB(0, 0, 0);
+    return ShadeColour(false, 0, f);
+}
+
 void PaintConnexionSymbol(CDC& dc, const CNetworkConnexion& cx, const CNetworkData& network, bool groupView, bool lit)
 {
     const CPoint anchor = cx.SymbolAnchor(groupView);
@@ -169,7 +169,7 @@ void PaintConnexionSymbol(CDC& dc, const CNetworkConnexion& cx, const CNetworkDa
     const int width = !cx.selected && cx.m_dGain == 1.0 ? 1 : 2;
     const COLORREF colour = cx.m_dGain < 1.0 ? RGB(0, 0, 255) : cx.m_dGain > 1.0 ? RGB(255, 0, 0) : RGB(0, 0, 0);
     const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, width, colour));
-    const CBrush oldBrush = dc.SelectObject(CBrush(lit ? kLitFill : SymbolFill(cx, network)));
+    const CBrush oldBrush = dc.SelectObject(CBrush(lit ? kLitFill : ConnexionSymbolFill(cx, network)));
     DrawSymbolShape(dc, cx.m_nKind, r);
     // A wide pen is a second outline just inside the first.
     if (width > 1) {

@@ -25,6 +25,9 @@ void FlashNeuron(CDC& dc, const CNetworkNeuron& neuron);
 // has just arrived.
 void PaintConnexionSymbol(CDC& dc, const CNetworkConnexion& cx, const CNetworkData& network, bool groupView,
                           bool lit = false);
+// The fill of a connexion's symbol: its type's colour, or, while the layout shows the
+// Hebbian memory, a shade of its display value within the memory display's range.
+COLORREF ConnexionSymbolFill(const CNetworkConnexion& cx, const CNetworkData& network);
 // The rounded box in the group's colour, with the selection pen when selected and its
 // name when the layout shows descriptions.
 void PaintGroup(CDC& dc, const CNetworkGroup& group, const NetworkLayoutDisplay& show);

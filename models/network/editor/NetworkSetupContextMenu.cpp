@@ -77,7 +77,8 @@ void CtxNeuronEntries(CtxEntries& e, const CNetworkData& data, int n, const CtxS
     e.Add(props, ID_NET_CTX_TONIC_INPUT, "Tonic input to neuron");
     e.Add(allows(NetworkLayoutSettings::kAllowConnexions), ID_NET_CTX_ADD_NEUROMOD_OUTPUT,
           "Add neuromodulator output to neuron");
-    e.Add(allows(NetworkLayoutSettings::kAllowZap), ID_NET_CTX_ZAP, data.IsZapped(n) ? "Un-zap neuron" : "Zap neuron");
+    e.Add(allows(NetworkLayoutSettings::kAllowZap), ID_NET_CTX_ZAP,
+          data.m_runControl.IsZapped(n) ? "Un-zap neuron" : "Zap neuron");
     if (props) {
         e.Add(true, ID_NET_CTX_SAVE_NEURON, "Save neuron");
         e.Add(true, ID_NET_CTX_COPY_NEURON, "Copy neuron");

@@ -185,7 +185,7 @@ int CNetworkResultsRun::FrameHeight() const
 bool CNetworkResultsRun::CheckStart()
 {
     CNetworkData& d = m_data;
-    const QString refusal = d.RunRefusal(DisplayMode());
+    const QString refusal = d.m_runControl.RunRefusal(DisplayMode());
     if (!refusal.isEmpty()) {
         AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -261,10 +261,10 @@ bool CNetworkResultsRun::Prepare()
         return false;
     if (ChooseRunValues(d) && m_pView)
         m_pView->RepaintLayout();
-    if (!d.PrepareRun(true))
+    if (!d.m_runControl.PrepareRun(true))
         return false;
     if (d.m_params.m_dSettling > 0 && !Settle()) {
-        d.ClearSpikeQueues();
+        d.m_runControl.ClearSpikeQueues();
         return false;
     }
     PrepareRunFields();
@@ -283,7 +283,7 @@ bool CNetworkResultsRun::Settle()
     QElapsedTimer sinceLook;
     sinceLook.start();
     while (m_nSettledSteps < steps) {
-        if (!d.Step(true))
+        if (!d.m_runControl.Step(true))
             return false;
         ++m_nSettledSteps;
         if (progress && sinceLook.elapsed() >= kSettleLookMs) {
@@ -399,7 +399,7 @@ bool CNetworkResultsRun::Step(CDC* dc)
 
 bool CNetworkResultsRun::StepData()
 {
-    const bool ok = m_data.Step();
+    const bool ok = m_data.m_runControl.Step();
     RecordSample();
     return ok;
 }
@@ -411,14 +411,14 @@ void CNetworkResultsRun::RecordSample()
     const CNetworkData& d = m_data;
     std::vector<double>& row = m_pRecord->rows.emplace_back(size_t(2 * d.m_circuit.NeuronCount()));
     for (int i = 0; i < d.m_circuit.NeuronCount(); ++i) {
-        row[size_t(i)] = d.DisplayedPotential(i);
-        row[size_t(d.m_circuit.NeuronCount() + i)] = d.SpikedInStep(i) ? 1.0 : 0.0;
+        row[size_t(i)] = d.m_runControl.DisplayedPotential(i);
+        row[size_t(d.m_circuit.NeuronCount() + i)] = d.m_runControl.SpikedInStep(i) ? 1.0 : 0.0;
     }
 }
 
 bool CNetworkResultsRun::Spiked(int neuron) const
 {
-    return m_data.SpikedInStep(neuron);
+    return m_data.m_runControl.SpikedInStep(neuron);
 }
 
 int CNetworkResultsRun::XAt(double ms) const
@@ -445,7 +445,7 @@ double CNetworkResultsRun::TakeDueLabel()
 
 void CNetworkResultsRun::StartRasterSweep(int steps)
 {
-    m_data.BuildResultTraceLists();
+    m_data.m_runControl.BuildResultTraceLists();
     for (auto& row : m_data.m_runState.m_eventLists.back())
         row.reserve(size_t(std::clamp(steps, 0, kRasterReserve)));
 }
@@ -670,7 +670,7 @@ bool CNetworkResultsRun::StepRaster(CDC* dc)
     m_bTriggered = true;
     if (d.m_bAutoClear) {
         m_nSweepNumber = 1;
-        d.ClearResultTraceLists();
+        d.m_runControl.ClearResultTraceLists();
     }
     TriggeredSweepStarted(d.m_bAutoClear != 0);
     StartRasterSweep(m_nStepsPerSweep);
@@ -700,7 +700,7 @@ bool CNetworkResultsRun::BarStyle() const
 float CNetworkResultsRun::ShownPotential(int neuron) const
 {
     const CNetworkData& d = m_data;
-    return neuron >= 0 && neuron < d.m_circuit.NeuronCount() ? float(d.DisplayedPotential(neuron)) : 0.0f;
+    return neuron >= 0 && neuron < d.m_circuit.NeuronCount() ? float(d.m_runControl.DisplayedPotential(neuron)) : 0.0f;
 }
 
 bool CNetworkResultsRun::StepVoltages(CDC* dc)
@@ -801,7 +801,7 @@ void CNetworkResultsRun::End()
     m_pRings.reset();
     m_dLabelDue = -1.0;
     CNetworkData& d = m_data;
-    d.ClearSpikeQueues();
+    d.m_runControl.ClearSpikeQueues();
     if (DisplayMode() == kVoltageVsNeuron)
         StoreVoltageRecord();
     // "Neuron vs Time" counts its samples from 1: sample 0 is the start.
@@ -820,8 +820,8 @@ void CNetworkResultsRun::ClearData()
         trace->ClearSweeps();
     d.m_dWindowStart = 0.0;
     d.m_dWindowEnd = d.m_dSweepDuration;
-    d.ClearResultTraceLists();
-    d.PrepareRun(false);
+    d.m_runControl.ClearResultTraceLists();
+    d.m_runControl.PrepareRun(false);
     d.m_runState.m_monitorTrace.m_sweeps.clear();
     d.m_runState.m_monitorTrace.m_nCurrentSweep = -1;
     m_nSweepNumber = 0;

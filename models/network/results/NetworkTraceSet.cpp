@@ -112,7 +112,7 @@ private:
     {
         for (int kind = 0; kind < NetworkTraceChoice::kTraceKinds; ++kind) {
             const NetTraceKindRow& row = kNetKindRows[kind];
-            const int axis = CNetworkData::TraceKindToAxis(kind);
+            const int axis = NetworkRunControl::TraceKindToAxis(kind);
             const int neuron = NetworkMonitoredNeuron(m_d, row.group);
             if (!m_d.m_traceChoice.m_traceKinds[kind].extra || !NetAxisShown(m_d, axis) || neuron < 0)
                 continue;

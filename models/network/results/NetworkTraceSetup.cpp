@@ -24,7 +24,7 @@ struct KindRow {
     const char* text;
     const char* tip;
 };
-// In kind order; CNetworkData::TraceKindToAxis gives each one's axis.
+// In kind order; NetworkRunControl::TraceKindToAxis gives each one's axis.
 constexpr KindRow kKindRows[CNetworkTraceSetup::kKinds] = {
     {"Membrane potential", "Show membrane potential"},
     {"Ca equilibrium potential", "Show calcium equilibrium potential"},
@@ -197,7 +197,7 @@ void CNetworkTraceSetup::BuildSingleNeuron(QWidget* page)
         int column = 1;
         ++row;
         for (int k = 0; k < kKinds; ++k) {
-            if (CNetworkData::TraceKindToAxis(k) != slot)
+            if (NetworkRunControl::TraceKindToAxis(k) != slot)
                 continue;
             auto* check = NewControl<QCheckBox>(page, IDC_KIND + k, QString::fromUtf8(kKindRows[k].text));
             auto* colour = NewControl<CClrButton>(page, IDC_KIND_COLOUR + k);
@@ -334,7 +334,7 @@ void CNetworkTraceSetup::ApplyEnableRules()
         Enable(IDC_STIMULI + a, shown(a) && empty(IDC_NEURONS + a), true);
     }
     for (int k = 0; k < kKinds; ++k)
-        Enable(IDC_KIND + k, shown(CNetworkData::TraceKindToAxis(k)));
+        Enable(IDC_KIND + k, shown(NetworkRunControl::TraceKindToAxis(k)));
     Enable(IDC_CURRENTS, shown(kCurrentSlot));
     Enable(IDC_SHOW_ZERO + 0, shown(kCurrentSlot));
     Enable(IDC_CONDUCTANCES, shown(kConductanceSlot));
