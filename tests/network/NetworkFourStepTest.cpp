@@ -50,7 +50,7 @@ std::unique_ptr<CNetworkData> Network(double tonicOf20)
     for (const int target : {6, 13})
         net->AddConnexion(target == 6 ? 2 : 19, target)->m_nType = 1;
     net->AddConnexion(9, 10)->m_nKind = CX_ELECTRICAL;
-    EXPECT_TRUE(net->PrepareRun(false));
+    EXPECT_TRUE(net->m_runControl.PrepareRun(false));
     return net;
 }
 
@@ -71,28 +71,29 @@ bool StepBoth(CNetworkData& a, CNetworkData& b, int steps, const std::vector<Cha
                 c.apply(a, step);
                 c.apply(b, step);
             }
-        const bool ranA = a.Step(), ranB = b.Step();
+        const bool ranA = a.m_runControl.Step(), ranB = b.m_runControl.Step();
         EXPECT_EQ(ranA, ranB) << "step " << step;
         if (!ranA || !ranB)
             return false;
         for (int i = 0; i < kNeurons; ++i) {
             const CNetworkNeuron& p = *a.m_circuit.Neuron(i);
             const CNetworkNeuron& q = *b.m_circuit.Neuron(i);
-            const double shown[][2] = {{p.m_dV, q.m_dV},
-                                       {p.m_dVNew, q.m_dVNew},
-                                       {p.m_display.potential, q.m_display.potential},
-                                       {p.m_display.synapticCurrent, q.m_display.synapticCurrent},
-                                       {p.m_display.synapticConductance, q.m_display.synapticConductance},
-                                       {p.m_display.membraneConductance, q.m_display.membraneConductance},
-                                       {p.m_display.externalCurrent, q.m_display.externalCurrent},
-                                       {p.m_display.couplingCurrent, q.m_display.couplingCurrent},
-                                       {p.m_dLeakCurrent, q.m_dLeakCurrent},
-                                       {p.m_dAhpCurrent, q.m_dAhpCurrent},
-                                       {p.m_dGAhp, q.m_dGAhp},
-                                       {p.m_dTheta, q.m_dTheta},
-                                       {p.m_dRefractoryCountdown, q.m_dRefractoryCountdown},
-                                       {p.m_dExtCurrent, q.m_dExtCurrent},
-                                       {a.NeuronConductance(i, 0).g, b.NeuronConductance(i, 0).g}};
+            const double shown[][2] = {
+                {p.m_dV, q.m_dV},
+                {p.m_dVNew, q.m_dVNew},
+                {p.m_display.potential, q.m_display.potential},
+                {p.m_display.synapticCurrent, q.m_display.synapticCurrent},
+                {p.m_display.synapticConductance, q.m_display.synapticConductance},
+                {p.m_display.membraneConductance, q.m_display.membraneConductance},
+                {p.m_display.externalCurrent, q.m_display.externalCurrent},
+                {p.m_display.couplingCurrent, q.m_display.couplingCurrent},
+                {p.m_dLeakCurrent, q.m_dLeakCurrent},
+                {p.m_dAhpCurrent, q.m_dAhpCurrent},
+                {p.m_dGAhp, q.m_dGAhp},
+                {p.m_dTheta, q.m_dTheta},
+                {p.m_dRefractoryCountdown, q.m_dRefractoryCountdown},
+                {p.m_dExtCurrent, q.m_dExtCurrent},
+                {a.m_runControl.NeuronConductance(i, 0).g, b.m_runControl.NeuronConductance(i, 0).g}};
             for (size_t k = 0; k < std::size(shown); ++k)
                 if (Bits(shown[k][0]) != Bits(shown[k][1])) {
                     ADD_FAILURE() << "value " << k << " of neuron " << i << " at step " << step << ": " << shown[k][0]
@@ -100,7 +101,7 @@ bool StepBoth(CNetworkData& a, CNetworkData& b, int steps, const std::vector<Cha
                     return false;
                 }
             EXPECT_EQ(p.m_bSpiked, q.m_bSpiked) << "neuron " << i << ", step " << step;
-            spikes += a.SpikedInStep(i) ? 1 : 0;
+            spikes += a.m_runControl.SpikedInStep(i) ? 1 : 0;
         }
     }
     return true;
@@ -115,11 +116,11 @@ TEST_F(NetworkFourStepTest, FoursOfQuietNeuronsStepAsEachNeuronsOwnStep)
     };
     const auto ttx = [](CNetworkData& net, int step) {
         net.m_params.m_ttx.applied = step < 1500 ? 1 : 0;
-        net.ResolveDrugBlockLists();
+        net.m_runControl.ResolveDrugBlockLists();
     };
     const auto cd = [](CNetworkData& net, int step) {
         net.m_params.m_cd.applied = step < 2100 ? 1 : 0;
-        net.ResolveDrugBlockLists();
+        net.m_runControl.ResolveDrugBlockLists();
     };
     const auto current = [](CNetworkData& net, int step) {
         for (int i = 0; i < kNeurons; i += 3)
@@ -141,7 +142,7 @@ TEST_F(NetworkFourStepTest, FoursOfQuietNeuronsStepAsEachNeuronsOwnStep)
         auto b = Network(0.25);
         int spikes = 0;
         EXPECT_TRUE(StepBoth(*a, *b, 2500, c.changes, spikes));
-        EXPECT_EQ(a->NeuronsFromRecords(), size_t(kNeurons));
+        EXPECT_EQ(a->m_runControl.NeuronsFromRecords(), size_t(kNeurons));
         EXPECT_GT(spikes, 500); // inputs arrive and decay back to none, refractory periods run out
     }
 }
