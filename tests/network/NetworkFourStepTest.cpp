@@ -35,7 +35,7 @@ std::unique_ptr<CNetworkData> Network(double tonicOf20)
     net->m_dStep = 0.05;
     net->m_types.m_spikingTypes[0].m_dRelFacil = 1.5;
     for (int i = 0; i < kNeurons; ++i) {
-        CNetworkNeuron& n = *net->AddNeuron(50 + 40 * i, 50);
+        CNetworkNeuron& n = *net->m_editing.AddNeuron(50 + 40 * i, 50);
         n.m_dTonicCurrent = i == 20 ? tonicOf20 : 0.2 + 0.03 * (i % 7);
         if (i == 17)
             for (double* values : {n.m_dWorking, n.m_dMean, n.m_dVaried})
@@ -46,10 +46,10 @@ std::unique_ptr<CNetworkData> Network(double tonicOf20)
     for (int i = 0; i < kNeurons; ++i)
         for (int c = 0; c < 4; ++c)
             if (const int target = pick(engine); target != 17)
-                net->AddConnexion(i, target)->m_dDelay = 0.5 + 0.25 * c;
+                net->m_editing.AddConnexion(i, target)->m_dDelay = 0.5 + 0.25 * c;
     for (const int target : {6, 13})
-        net->AddConnexion(target == 6 ? 2 : 19, target)->m_nType = 1;
-    net->AddConnexion(9, 10)->m_nKind = CX_ELECTRICAL;
+        net->m_editing.AddConnexion(target == 6 ? 2 : 19, target)->m_nType = 1;
+    net->m_editing.AddConnexion(9, 10)->m_nKind = CX_ELECTRICAL;
     EXPECT_TRUE(net->m_runControl.PrepareRun(false));
     return net;
 }
