@@ -379,7 +379,15 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
     std::optional<CWorkProgress> progress(std::in_place, bytes.size(), kQuietFileBytes);
     ar.SetProgress([&progress](qsizetype at) { return progress->Reached(at); });
     QString banner;
-    ar >> banner;
+    try {
+        ar >> banner;
+    } catch (const CArchiveException& e) {
+        // A file too short for the banner it seems to begin with is no parameter file at
+        // all (a note or a list saved with the wrong name), not a cut one.
+        if (e.m_cause != CArchiveException::endOfFile)
+            throw;
+        throw CArchiveException(CArchiveException::badValue, UnrecognizedBannerMessage(QString()));
+    }
     const QString lower = banner.toLower();
     const bool v4 = lower.startsWith(QLatin1String("axonetta v 4."));
     if (!v4 && !lower.startsWith(QLatin1String("axonetta v 5.")))

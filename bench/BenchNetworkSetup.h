@@ -36,7 +36,7 @@ inline void StimulateFirst(CNetworkData& data, int n)
 {
     const QString equation = CStim().equation;
     for (int i = 0; i < n; ++i)
-        data.AddStimulus(
+        data.m_editing.AddStimulus(
             i, std::make_unique<CStim>(1.0, 10.0, 0, 5.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()), 0,
             -3);
 }
@@ -52,10 +52,10 @@ inline void BuildGridCircuit(CNetworkData& data, int neurons, int cxPerNeuron)
     data.m_nLayoutHeight = (neurons / columns) * kSpacing + 100;
     data.m_layout.m_bSnapToGrid = 0;
     for (int i = 0; i < neurons; ++i)
-        data.AddNeuron(0, 0)->MoveCentreTo(60 + kSpacing * (i % columns), 60 + kSpacing * (i / columns));
+        data.m_editing.AddNeuron(0, 0)->MoveCentreTo(60 + kSpacing * (i % columns), 60 + kSpacing * (i / columns));
     for (int i = 0; i < neurons; ++i)
         for (int k = 1; k <= cxPerNeuron; ++k)
-            data.AddConnexion(i, (i + k) % neurons);
+            data.m_editing.AddConnexion(i, (i + k) % neurons);
     StimulateFirst(data, std::min(kStimulated, neurons));
 }
 
@@ -68,7 +68,7 @@ inline std::unique_ptr<CNetworkData> NeuronSheet(int side)
     shape.rows = side;
     shape.columns = side;
     const int m = net->m_layout.m_nLayoutOrigin;
-    net->BuildMatrix(shape, CRect(m, m, net->m_nLayoutWidth - m, net->m_nLayoutHeight - m), false);
+    net->m_editing.BuildMatrix(shape, CRect(m, m, net->m_nLayoutWidth - m, net->m_nLayoutHeight - m), false);
     return net;
 }
 

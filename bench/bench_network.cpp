@@ -23,7 +23,7 @@ struct Network {
     explicit Network(bool channels)
     {
         net.m_dStep = kDt;
-        CNetworkNeuron& neuron = *net.AddNeuron(50, 50);
+        CNetworkNeuron& neuron = *net.m_editing.AddNeuron(50, 50);
         neuron.m_dTonicCurrent = 0.2;
         neuron.m_dSpontInterval[0] = 5; // a spontaneous EPSP every 5 ms
         if (channels) {

@@ -38,9 +38,9 @@ std::unique_ptr<CNetworkData> BigNetwork()
     auto net = std::make_unique<CNetworkData>();
     net->CreateDefaultNetwork();
     for (int i = 2; i < kNeurons; ++i)
-        net->AddNeuron(50 + 40 * (i % 40), 50 + 40 * (i / 40));
+        net->m_editing.AddNeuron(50 + 40 * (i % 40), 50 + 40 * (i / 40));
     for (int i = 1; i < kConnexions; ++i)
-        net->AddConnexion(i % kNeurons, (i * 7 + 3) % kNeurons);
+        net->m_editing.AddConnexion(i % kNeurons, (i * 7 + 3) % kNeurons);
     return net;
 }
 

@@ -70,8 +70,8 @@ std::unique_ptr<CNetworkData> HHNetwork()
     auto data = std::make_unique<CNetworkData>();
     data->CreateDefaultNetwork();
     while (data->m_circuit.NeuronCount() < kNeurons)
-        data->AddNeuron(60 + 40 * (data->m_circuit.NeuronCount() % 10),
-                        300 + 40 * (data->m_circuit.NeuronCount() / 10));
+        data->m_editing.AddNeuron(60 + 40 * (data->m_circuit.NeuronCount() % 10),
+                                  300 + 40 * (data->m_circuit.NeuronCount() / 10));
     for (int i = 0; i < kNeurons; ++i) {
         CNetworkNeuron& n = *data->m_circuit.Neuron(i);
         n.m_bIntegrateAndFire = 0;
@@ -87,7 +87,7 @@ std::unique_ptr<CNetworkData> HHNetwork()
     data->m_circuit.m_cxList.RemoveAll();
     for (int i = 0; i < kNeurons; ++i)
         for (int j = 1; j <= kFanOut; ++j)
-            data->AddConnexion(i, (i + j) % kNeurons);
+            data->m_editing.AddConnexion(i, (i + j) % kNeurons);
     data->m_dStep = kDt;
     data->m_nSlowDown = 0;
     return data;

@@ -24,7 +24,7 @@ struct MatrixCircuit {
     MatrixCircuit()
     {
         for (int i = 0; i < 2 * kSide; ++i)
-            net.AddNeuron(20 + 10 * (i % 100), 20 + 40 * (i / 100));
+            net.m_editing.AddNeuron(20 + 10 * (i % 100), 20 + 40 * (i / 100));
         matrix.m_pre.resize(kSide);
         std::iota(matrix.m_pre.begin(), matrix.m_pre.end(), 0);
         matrix.m_post.resize(kSide);
@@ -56,7 +56,7 @@ void ApplyPlainly(const CCxMatrix& m, CNetworkData& net)
             if ((p == t && !m.m_bAllowSelf) || uniform(RandomEngine()) >= m.m_nProbability / 100.0)
                 continue;
             auto cx = std::make_unique<CNetworkConnexion>(p, t, m.m_nKind, m.m_nType, m.m_dDelay);
-            net.ApplyRandomStrength(*cx);
+            net.m_editing.ApplyRandomStrength(*cx);
             list.Add(std::move(cx));
         }
 }

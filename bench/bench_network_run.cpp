@@ -88,7 +88,7 @@ std::unique_ptr<CNetworkData> MakeNetwork(int n, int kind, double dt = kDt)
     auto net = std::make_unique<CNetworkData>();
     net->m_dStep = dt;
     for (int i = 0; i < n; ++i) {
-        CNetworkNeuron* neuron = net->AddNeuron(50 + 10 * i, 50);
+        CNetworkNeuron* neuron = net->m_editing.AddNeuron(50 + 10 * i, 50);
         if (i == 0 && hh)
             AddHHChannels(*neuron); // the later neurons copy it
         neuron->m_dTonicCurrent = TonicCurrent(i, kind);
@@ -101,7 +101,7 @@ std::unique_ptr<CNetworkData> MakeNetwork(int n, int kind, double dt = kDt)
     std::uniform_int_distribution<int> pick(0, n - 1);
     for (int i = 0; i < n; ++i)
         for (int c = 0; c < kFanOut; ++c) {
-            CNetworkConnexion& cx = *net->AddConnexion(i, pick(engine));
+            CNetworkConnexion& cx = *net->m_editing.AddConnexion(i, pick(engine));
             if (kind == kExcitedAndInhibited && i % 5 == 0)
                 cx.m_nType = 1; // "hyperpolarizing IPSP"
             else if (kind == kVoltageDependent)

@@ -31,7 +31,7 @@ void BuildMatrix(benchmark::State& state)
         auto net = std::make_unique<CNetworkData>();
         net->CreateDefaultNetwork();
         state.ResumeTiming();
-        net->BuildMatrix(Sheet(), kLayout);
+        net->m_editing.BuildMatrix(Sheet(), kLayout);
         benchmark::DoNotOptimize(net->m_circuit.m_cxList.GetSize());
         state.PauseTiming();
         net.reset();
@@ -46,9 +46,9 @@ void DeleteAllOfMatrix(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto net = std::make_unique<CNetworkData>();
-        net->BuildMatrix(Sheet(), kLayout);
+        net->m_editing.BuildMatrix(Sheet(), kLayout);
         state.ResumeTiming();
-        net->DeleteAll();
+        net->m_editing.DeleteAll();
         benchmark::DoNotOptimize(net->m_circuit.NeuronCount());
         state.PauseTiming();
         net.reset();

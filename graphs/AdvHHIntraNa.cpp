@@ -500,8 +500,9 @@ void CAdvHHIntraNa::OnOK()
 
 void CAdvHHIntraNa::OnCancel()
 {
-    // Network mode has nothing to take back: its values are the neuron's as typed.
-    if (!IsNetworkMode())
+    // Network mode has nothing to take back: its values are the neuron's as typed. Nor
+    // has a dialog closed untouched since the last Apply: the document stays unchanged.
+    if (!IsNetworkMode() && !(Take() == m_snapshot))
         OnRevert();
     if (m_onClose)
         m_onClose();

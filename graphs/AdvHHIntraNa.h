@@ -92,6 +92,7 @@ private:
         double naOut = 0, initial = 0, flux = 0, pumpMax = 0, mid = 0, invSens = 0, turnOn = 0, saturation = 0, tau = 0,
                charge = 0;
         QString equation;
+        bool operator==(const Snapshot&) const = default;
     };
     Snapshot Take() const;
     void Build();

@@ -219,8 +219,9 @@ void CAdvHHIntraCa::OnOK()
 
 void CAdvHHIntraCa::OnCancel()
 {
-    // Network mode has nothing to take back: its values are the neuron's as typed.
-    if (!IsNetworkMode())
+    // Network mode has nothing to take back: its values are the neuron's as typed. Nor
+    // has a dialog closed untouched since the last Apply: the document stays unchanged.
+    if (!IsNetworkMode() && !(Take() == m_snapshot))
         OnRevert();
     if (m_onClose)
         m_onClose();

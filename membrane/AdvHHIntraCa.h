@@ -66,6 +66,7 @@ private:
     struct Snapshot {
         std::int32_t variable = 0;
         double caOut = 0, initial = 0, flux = 0, seqTau = 0, minimum = 0, charge = 0;
+        bool operator==(const Snapshot&) const = default;
     };
     Snapshot Take() const;
     void Changed();

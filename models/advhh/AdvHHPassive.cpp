@@ -146,6 +146,14 @@ void CAdvHHPassive::TakeSnapshot()
         m_snapshot[i] = kPassiveRows[i].value(m_neuron);
 }
 
+bool CAdvHHPassive::ChangedSinceApply() const
+{
+    for (size_t i = 0; i < std::size(kPassiveRows); ++i)
+        if (kPassiveRows[i].value(m_neuron) != m_snapshot[i])
+            return true;
+    return false;
+}
+
 void CAdvHHPassive::OnApply()
 {
     TakeSnapshot();
@@ -180,7 +188,10 @@ void CAdvHHPassive::OnOK()
 
 void CAdvHHPassive::OnCancel()
 {
-    OnRevert();
+    // With nothing typed since the last Apply there is nothing to take back: the document
+    // stays unchanged and no run starts.
+    if (ChangedSinceApply())
+        OnRevert();
     if (m_onClose)
         m_onClose();
 }

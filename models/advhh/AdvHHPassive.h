@@ -45,6 +45,8 @@ public:
     void ShowDerivedValues();
     void OnApply();
     void OnRevert();
+    // Whether a value differs from the last Apply (or from the opening).
+    bool ChangedSinceApply() const;
 
     // A value changed (the owner's re-run rule); the dialog closed (the owner forgets it).
     std::function<void()> m_onChange;

@@ -17,6 +17,7 @@
 #include "membrane/UserEquations.h"
 #include "modelbase/ParamTable.h"
 #include "models/advhh/AdvHHData.h"
+#include "platform/Archive.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 
@@ -455,6 +456,15 @@ void CSynapseProps::SaveCopy()
     for (int i = 0; i < kTypes; ++i)
         m_saved[size_t(i)].CopyFrom(m_data.m_synapses[i]);
     m_savedCa = m_data.m_caSettings;
+    m_savedStored = Stored();
+}
+
+QByteArray CSynapseProps::Stored()
+{
+    CArchive ar;
+    for (CSynapse& type : m_data.m_synapses)
+        type.Serialize(ar);
+    return ar.Buffer();
 }
 
 void CSynapseProps::RestoreSaved()
@@ -759,9 +769,13 @@ void CSynapseProps::OnOK()
 
 void CSynapseProps::OnCancel()
 {
-    RestoreSaved();
-    RefreshAll();
-    Changed();
+    // Closed untouched since the last Apply, there is nothing to take back: the document
+    // stays unchanged and no run starts.
+    if (Stored() != m_savedStored) {
+        RestoreSaved();
+        RefreshAll();
+        Changed();
+    }
     if (m_onClose)
         m_onClose();
 }

@@ -11,6 +11,7 @@
 #include "models/advhh/Synapse.h"
 #include "views/ParamEdits.h"
 
+#include <QByteArray>
 #include <array>
 #include <functional>
 
@@ -102,6 +103,8 @@ private:
     void BindEdits();
     void SaveCopy();
     void RestoreSaved();
+    // The five types as a file holds them, calcium settings included.
+    QByteArray Stored();
     void OnNumericChanged(int id) override;
     QString GraphHeader() const override;
     void CheckInterval();
@@ -115,6 +118,7 @@ private:
     int m_nType;
     std::array<CSynapse, kTypes> m_saved;
     SynapseCaSettings m_savedCa;
+    QByteArray m_savedStored; // Stored() at the copy: a Cancel without changes takes nothing back
     CParamEdits m_props;
     std::array<CParamEdits, kTypes> m_rows;
     CClrButton* m_pColour = nullptr;

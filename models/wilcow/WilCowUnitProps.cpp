@@ -413,7 +413,7 @@ void CWilCowUnitPropsDlg::OnUnitChanged(int unit)
 {
     if (unit == m_nUnit || unit < 0 || unit >= Data()->UnitCount())
         return;
-    if (!Unit().IsEqual(m_snapshot) || Unit().name != m_snapshot.name) {
+    if (HasUnapplied()) {
         if (AfxMessageBox(kWcUnapplied, MB_YESNO | MB_ICONQUESTION) == IDYES) {
             if (!Apply()) {
                 static_cast<CNeuronEditID*>(GetDlgItem(IDC_UNIT_ID))->SetID(m_nUnit, false, false);
@@ -533,9 +533,16 @@ void CWilCowUnitPropsDlg::OnOK()
 
 void CWilCowUnitPropsDlg::OnCancel()
 {
-    if (IsEditable())
+    // Closed untouched since the last Apply, there is nothing to take back: the file stays
+    // unchanged and no run starts.
+    if (IsEditable() && HasUnapplied())
         Revert();
     Close();
+}
+
+bool CWilCowUnitPropsDlg::HasUnapplied() const
+{
+    return !Unit().IsEqual(m_snapshot) || Unit().name != m_snapshot.name;
 }
 
 bool CWilCowUnitPropsDlg::IsEditable() const

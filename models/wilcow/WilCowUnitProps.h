@@ -124,6 +124,8 @@ private:
     void AutoRun();
     void Close();
     bool IsEditable() const;
+    // Whether the unit differs from the snapshot of the last Apply (or of the opening).
+    bool HasUnapplied() const;
 
     QPointer<CWilCowSetup> m_pView;
     CDocumentBase* m_pDoc; // not owned

@@ -84,7 +84,7 @@ TEST_F(RefusalTest, ACancelledLoadOfALargeFileChangesNothingAndSaysNothing)
     CNetworkData stored;
     stored.CreateDefaultNetwork();
     for (int i = 0; i < 70000; ++i)
-        stored.AddConnexion(0, 1);
+        stored.m_editing.AddConnexion(0, 1);
     CArchive block;
     stored.Serialize(block);
     e.data = block.Buffer();
@@ -134,6 +134,9 @@ TEST_F(RefusalTest, RefusedFilesShowTheirMessageAndChangeNothing)
         // Random bytes: a one-byte string of 26 characters, controls among them.
         {"random.kvtm", Hex("1A 9C 07 41 00 FF 1B 62 E8 0D 0A 33 90 7F 11 C4 58 02 9D 6E 00 BB 14 71 88 05 43 E1 2F"),
          QStringLiteral("Parameter file not recognized."), MB_ICONEXCLAMATION},
+        // A line of text: its first letter reads as the length of a banner longer than the file.
+        {"note.kvtm", QByteArray("hello this is not a circuit\n"), QStringLiteral("Parameter file not recognized."),
+         MB_ICONEXCLAMATION},
         // Printable, but no banner is 65 characters long.
         {"long.kvtm", NarrowString(QByteArray(65, 'x')) + I32(8), QStringLiteral("Parameter file not recognized."),
          MB_ICONEXCLAMATION},

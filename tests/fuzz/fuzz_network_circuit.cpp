@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CArchiveVersionGuard guard;
     try {
         CArchive ar(fuzz::Bytes(data, size));
-        n.SerializeSelectedCircuit(ar, {}, -1);
+        n.m_editing.SerializeSelectedCircuit(ar, {}, -1);
     } catch (const CArchiveException&) {
         fuzz::Check(n.m_circuit.NeuronCount() == neurons && n.m_circuit.m_cxList.GetSize() == cxs &&
                         n.m_circuit.m_compartLinks.m_links == links && n.m_circuit.m_neuromodMarkers.IsEmpty(),

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     CNetworkData network;
     network.CreateDefaultNetwork();
-    network.AddNeuron(300, 300);
+    network.m_editing.AddNeuron(300, 300);
     const int n = network.m_circuit.NeuronCount();
     const NetworkCxTextRead read = ReadConnexionText(QString::fromUtf8(fuzz::Bytes(data, size)), n);
     fuzz::Check(read.error.isEmpty() || read.rows.empty(), "a refused text yields rows");

@@ -1,6 +1,7 @@
 // The steps' inline exponential: within glibc's stated error of the true value everywhere,
 // and std::exp's value to the bit where the program takes it for std::exp.
 #include "membrane/InlineExp.h"
+#include "membrane/InlineExp4.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,40 @@ TEST(InlineExpTest, GivesTheLibrarysValuesToTheBitWhereTheStepsTakeIt)
             ADD_FAILURE() << std::hexfloat << "exp(" << x << "): " << y << ", the library's " << libm;
     }
     EXPECT_EQ(differing, 0);
+}
+
+// Four values at a time, the table read by gathers or by loads: each lane the library's
+// value to the bit, over the same arguments in every lane position and 10^6 more drawn
+// from the potentials' range (-g dt / C of a network step: from -10^-4 to -20).
+[[gnu::target("avx2,fma")]] int FourAtATimeDiffering(const std::vector<double>& x)
+{
+    int differing = 0;
+    for (size_t j = 0; j + 4 <= x.size(); ++j) { // every argument in every lane
+        const __m256d v = _mm256_loadu_pd(&x[j]);
+        alignas(32) double gathered[4], loaded[4];
+        _mm256_store_pd(gathered, InlineExp4<true>(v));
+        _mm256_store_pd(loaded, InlineExp4<false>(v));
+        for (size_t lane = 0; lane < 4; ++lane) {
+            const double libm = std::exp(x[j + lane]);
+            for (const double y : {gathered[lane], loaded[lane]})
+                if (std::bit_cast<std::uint64_t>(y) != std::bit_cast<std::uint64_t>(libm) &&
+                    !(std::isnan(y) && std::isnan(libm)) && ++differing <= 10)
+                    ADD_FAILURE() << std::hexfloat << "exp(" << x[j + lane] << "): " << y << ", the library's " << libm;
+        }
+    }
+    return differing;
+}
+
+TEST(InlineExpTest, FourAtATimeGivesTheLibrarysValuesToTheBitWhereTheStepsTakeIt)
+{
+    if (!InlineExpMatchesLibm())
+        GTEST_SKIP() << "the C library's exp is not computed with FMA here; the steps call it";
+    std::vector<double> x = Arguments(100000);
+    std::mt19937_64 engine(9);
+    std::uniform_real_distribution<double> exponent(-4, std::log10(20.0));
+    for (int i = 0; i < 1000000; ++i)
+        x.push_back(-std::pow(10.0, exponent(engine)));
+    EXPECT_EQ(FourAtATimeDiffering(x), 0);
 }
 
 } // namespace

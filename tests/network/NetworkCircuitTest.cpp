@@ -19,10 +19,10 @@ class NetworkCircuitTest : public MembraneTest {};
 void BuildTriangle(CNetworkData& net)
 {
     for (int i = 0; i < 3; ++i)
-        net.AddNeuron(100 + 100 * i, 100);
-    net.AddConnexion(0, 1);
-    net.AddConnexion(1, 2);
-    net.AddConnexion(2, 0);
+        net.m_editing.AddNeuron(100 + 100 * i, 100);
+    net.m_editing.AddConnexion(0, 1);
+    net.m_editing.AddConnexion(1, 2);
+    net.m_editing.AddConnexion(2, 0);
     net.m_circuit.m_compartLinks.Assign({0, 1});
     auto marker = std::make_unique<CNetworkNeuromodUI>();
     marker->m_pNeuron = net.m_circuit.Neuron(1);
@@ -33,14 +33,14 @@ void BuildTriangle(CNetworkData& net)
 QByteArray Copied(CNetworkData& net, const std::vector<int>& selection)
 {
     CArchive ar;
-    net.SerializeSelectedCircuit(ar, selection, -1);
+    net.m_editing.SerializeSelectedCircuit(ar, selection, -1);
     return ar.Buffer();
 }
 
 void Paste(CNetworkData& net, const QByteArray& bytes, int group = -1)
 {
     CArchive ar(bytes);
-    net.SerializeSelectedCircuit(ar, {}, group);
+    net.m_editing.SerializeSelectedCircuit(ar, {}, group);
     EXPECT_TRUE(ar.AtEnd());
 }
 
@@ -76,7 +76,7 @@ TEST_F(NetworkCircuitTest, GroupContentsAreTheBoxThenTheCircuitOfItsNeurons)
     BuildTriangle(net);
     CNetworkGroup* group = AddTriangleGroup(net);
     CArchive ar;
-    net.SerializeGroupContents(ar, *group, -1);
+    net.m_editing.SerializeGroupContents(ar, *group, -1);
     // The box; its two neurons; no link (1-2 reaches outside); the connexion 2→3 as
     // positions 0→1 in the copy form; the release marker on neuron 2 at position 0.
     const QByteArray expected = CircAddIn(200, 200, "Group") + I32s({0x00A0B0C0, 120, 60}) + I32(2) +
@@ -86,10 +86,10 @@ TEST_F(NetworkCircuitTest, GroupContentsAreTheBoxThenTheCircuitOfItsNeurons)
     EXPECT_EQ(ar.Buffer().toHex(), expected.toHex());
 
     CNetworkData other;
-    other.AddNeuron(50, 50);
+    other.m_editing.AddNeuron(50, 50);
     CNetworkGroup pasted;
     CArchive in(expected);
-    other.SerializeGroupContents(in, pasted, 5);
+    other.m_editing.SerializeGroupContents(in, pasted, 5);
     EXPECT_TRUE(in.AtEnd());
     EXPECT_EQ(pasted.m_colour, 0x00A0B0C0u);
     EXPECT_EQ(pasted.GetSize(), CSize(120, 60));
@@ -110,7 +110,7 @@ TEST_F(NetworkCircuitTest, AGroupOutsideTheListCopiesNoNeurons)
     BuildTriangle(net);
     CNetworkGroup loose;
     CArchive ar;
-    net.SerializeGroupContents(ar, loose, -1);
+    net.m_editing.SerializeGroupContents(ar, loose, -1);
     EXPECT_EQ(ar.Buffer().toHex(),
               (CircAddIn(200, 200, "Group") + I32s({16761024, 100, 50}) + I32s({0, 0, 0, 0})).toHex());
 }
@@ -128,7 +128,7 @@ TEST_F(NetworkCircuitTest, OnlyWhatJoinsSelectedNeuronsIsCopied)
     BuildTriangle(net);
     const QByteArray bytes = Copied(net, {1, 2});
     CNetworkData other;
-    other.AddNeuron(50, 50);
+    other.m_editing.AddNeuron(50, 50);
     Paste(other, bytes, 4);
     ASSERT_EQ(other.m_circuit.NeuronCount(), 3);
     EXPECT_EQ(other.m_circuit.Neuron(1)->tag, 4);
@@ -187,9 +187,9 @@ TEST_F(NetworkCircuitTest, DeletingANeuronRenumbersEveryReference)
 {
     CNetworkData net;
     for (int i = 0; i < 5; ++i)
-        net.AddNeuron(100 + 50 * i, 100);
-    net.AddConnexion(0, 3);
-    net.AddConnexion(2, 4);
+        net.m_editing.AddNeuron(100 + 50 * i, 100);
+    net.m_editing.AddConnexion(0, 3);
+    net.m_editing.AddConnexion(2, 4);
     net.m_circuit.m_compartLinks.m_links = {{2, 3}, {3, 4}};
     CCxMatrix m;
     m.m_pre = {0, 2, 4};
@@ -197,9 +197,9 @@ TEST_F(NetworkCircuitTest, DeletingANeuronRenumbersEveryReference)
     net.m_circuit.m_matrices.push_back(m);
     net.m_traceChoice.m_traceKinds[0].neurons = {1, 2, 4};
     net.m_traceChoice.m_displayList = {2, 4};
-    net.AddStimulus(2, std::make_unique<CStim>(), 0, -3);
+    net.m_editing.AddStimulus(2, std::make_unique<CStim>(), 0, -3);
     net.m_traceChoice.m_nMonitoredNeuron = 4;
-    ASSERT_TRUE(net.DeleteNeuron(2));
+    ASSERT_TRUE(net.m_editing.DeleteNeuron(2));
     EXPECT_EQ(net.m_circuit.NeuronCount(), 4);
     ASSERT_EQ(net.m_circuit.m_cxList.GetSize(), 1);
     EXPECT_EQ(net.m_circuit.m_cxList.At(0)->m_nTarget, 2);
@@ -242,7 +242,7 @@ TEST_F(NetworkCircuitTest, DeletingANeuronMovesOrResetsTheMonitoredNeurons)
     for (const auto& c : cases) {
         CNetworkData net;
         for (int i = 0; i < 8; ++i)
-            net.AddNeuron(100 + 50 * i, 100);
+            net.m_editing.AddNeuron(100 + 50 * i, 100);
         NetworkTraceChoice& choice = net.m_traceChoice;
         choice.m_nMonitoredNeuron = c.before[0];
         std::copy(c.before.begin() + 1, c.before.end(), std::begin(choice.m_nMonitored));
@@ -251,7 +251,7 @@ TEST_F(NetworkCircuitTest, DeletingANeuronMovesOrResetsTheMonitoredNeurons)
         choice.m_channelCurrents = {0, 1};
         choice.m_channelConductances = {1};
         choice.m_gateTraces = {{0, {1, 0}}};
-        ASSERT_TRUE(net.DeleteNeuron(c.deleted));
+        ASSERT_TRUE(net.m_editing.DeleteNeuron(c.deleted));
         Eight after;
         after[0] = choice.m_nMonitoredNeuron;
         std::copy(std::begin(choice.m_nMonitored), std::end(choice.m_nMonitored), after.begin() + 1);
@@ -268,10 +268,10 @@ TEST_F(NetworkCircuitTest, DeletingANeuronMovesOrResetsTheMonitoredNeurons)
 TEST_F(NetworkCircuitTest, DeletingTheOnlyNeuronTurnsTheMonitoredTracesOff)
 {
     CNetworkData net;
-    net.AddNeuron(100, 100);
+    net.m_editing.AddNeuron(100, 100);
     net.m_traceChoice.m_traceKinds[3].extra = 1;
     net.m_traceChoice.m_channelCurrents = {0};
-    ASSERT_TRUE(net.DeleteNeuron(0));
+    ASSERT_TRUE(net.m_editing.DeleteNeuron(0));
     ASSERT_EQ(net.m_circuit.NeuronCount(), 1);
     EXPECT_EQ(net.m_traceChoice.m_traceKinds[3].extra, 0);
     EXPECT_TRUE(net.m_traceChoice.m_channelCurrents.empty());
@@ -280,14 +280,14 @@ TEST_F(NetworkCircuitTest, DeletingTheOnlyNeuronTurnsTheMonitoredTracesOff)
 TEST_F(NetworkCircuitTest, AStimulusGoesWithItsLastMarker)
 {
     CNetworkData net;
-    net.AddNeuron(100, 100);
-    net.AddNeuron(200, 100);
-    CStim* stim = net.AddStimulus(0, std::make_unique<CStim>(), 0, -3);
-    net.AddStimUI(1, stim, 0, 3);
-    EXPECT_EQ(net.GetStimulusTargets(stim), (std::vector<int>{0, 1}));
-    net.RemoveStimMarker(0);
+    net.m_editing.AddNeuron(100, 100);
+    net.m_editing.AddNeuron(200, 100);
+    CStim* stim = net.m_editing.AddStimulus(0, std::make_unique<CStim>(), 0, -3);
+    net.m_editing.AddStimUI(1, stim, 0, 3);
+    EXPECT_EQ(net.m_editing.GetStimulusTargets(stim), (std::vector<int>{0, 1}));
+    net.m_editing.RemoveStimMarker(0);
     EXPECT_EQ(net.m_circuit.m_stimuli.size(), 1u);
-    net.RemoveStimMarker(0);
+    net.m_editing.RemoveStimMarker(0);
     EXPECT_TRUE(net.m_circuit.m_stimuli.empty());
 }
 
@@ -295,18 +295,18 @@ TEST_F(NetworkCircuitTest, StimuliAsText)
 {
     CNetworkData net;
     QString text;
-    net.CopyStimuliAsText(text);
+    net.m_editing.CopyStimuliAsText(text);
     const QString head = QStringLiteral("EXTERNAL STIMULI\n\nTarget(s)\tType\tAmp\tDur\tDelay\tInterval\tSD\tBurst "
                                         "dur\tPeriod\tOffset\tEqn\tFile\n");
     EXPECT_EQ(text, head);
-    net.AddNeuron(100, 100);
-    net.AddNeuron(200, 100);
-    CStim* poisson = net.AddStimulus(
+    net.m_editing.AddNeuron(100, 100);
+    net.m_editing.AddNeuron(200, 100);
+    CStim* poisson = net.m_editing.AddStimulus(
         0, std::make_unique<CStim>(0.5, 2.0, 2, 10.0, 20.0, 1.0, 0, 50.0, 100.0, 0.0, CStim().equation, QString()), 0,
         -3);
-    net.AddStimUI(1, poisson, 0, -3);
+    net.m_editing.AddStimUI(1, poisson, 0, -3);
     text.clear();
-    net.CopyStimuliAsText(text);
+    net.m_editing.CopyStimuliAsText(text);
     EXPECT_EQ(text, head + QStringLiteral(
                                "1 2 \tPoisson pulses\t0.500000\t2.000000\t10.000000\t20.000000\t-\t-\t-\t-\t-\t-\n"));
 }

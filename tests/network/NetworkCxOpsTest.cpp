@@ -14,7 +14,7 @@ protected:
     NetworkCxOpsTest()
     {
         for (int i = 0; i < 6; ++i)
-            net.AddNeuron(100 + 100 * i, 100);
+            net.m_editing.AddNeuron(100 + 100 * i, 100);
     }
     std::tuple<int, int, int, int, double> Cx(int i) const
     {
@@ -26,9 +26,9 @@ protected:
 
 TEST_F(NetworkCxOpsTest, AChainDownwardsRunsFromTheFirstNeuronToTheLastWithTheDefaults)
 {
-    net.SetConnexionDefaults(CX_ELECTRICAL, 2, 1.5);
+    net.m_editing.SetConnexionDefaults(CX_ELECTRICAL, 2, 1.5);
     // IDs 5 to 2 are the indices 4 to 1.
-    ASSERT_TRUE(net.AddChain(4, 1));
+    ASSERT_TRUE(net.m_editing.AddChain(4, 1));
     ASSERT_EQ(net.m_circuit.m_cxList.GetSize(), 3);
     EXPECT_EQ(Cx(0), std::make_tuple(4, 3, int(CX_ELECTRICAL), 2, 1.5));
     EXPECT_EQ(Cx(1), std::make_tuple(3, 2, int(CX_ELECTRICAL), 2, 1.5));
@@ -37,31 +37,32 @@ TEST_F(NetworkCxOpsTest, AChainDownwardsRunsFromTheFirstNeuronToTheLastWithTheDe
 
 TEST_F(NetworkCxOpsTest, AChainUpwardsOrOfOneNeuronOrOutsideTheListMakesWhatItShould)
 {
-    ASSERT_TRUE(net.AddChain(0, 2));
+    ASSERT_TRUE(net.m_editing.AddChain(0, 2));
     ASSERT_EQ(net.m_circuit.m_cxList.GetSize(), 2);
     EXPECT_EQ(Cx(0), std::make_tuple(0, 1, int(CX_SPIKING), 0, 0.0));
     EXPECT_EQ(Cx(1), std::make_tuple(1, 2, int(CX_SPIKING), 0, 0.0));
-    EXPECT_TRUE(net.AddChain(3, 3));
+    EXPECT_TRUE(net.m_editing.AddChain(3, 3));
     EXPECT_EQ(net.m_circuit.m_cxList.GetSize(), 2);
     for (auto [from, to] : {std::pair(-1, 2), std::pair(2, 6), std::pair(6, 0)}) {
-        EXPECT_FALSE(net.AddChain(from, to)) << from << " " << to;
+        EXPECT_FALSE(net.m_editing.AddChain(from, to)) << from << " " << to;
         EXPECT_EQ(net.m_circuit.m_cxList.GetSize(), 2);
     }
 }
 
 TEST_F(NetworkCxOpsTest, DefaultsOutsideTheirRangeGiveWayToTheFirstKindAndType)
 {
-    net.SetConnexionDefaults(3, 26, 4.0);
-    EXPECT_EQ(std::tuple(net.m_nDefaultCxKind, net.m_nDefaultCxType, net.m_dDefaultCxDelay),
-              std::tuple(int(CX_SPIKING), 0, 4.0));
-    net.SetConnexionDefaults(CX_NONSPIKING, 25, 0.0);
-    net.AddConnexion(1, 0);
+    net.m_editing.SetConnexionDefaults(3, 26, 4.0);
+    EXPECT_EQ(
+        std::tuple(net.m_editing.m_nDefaultCxKind, net.m_editing.m_nDefaultCxType, net.m_editing.m_dDefaultCxDelay),
+        std::tuple(int(CX_SPIKING), 0, 4.0));
+    net.m_editing.SetConnexionDefaults(CX_NONSPIKING, 25, 0.0);
+    net.m_editing.AddConnexion(1, 0);
     EXPECT_EQ(Cx(0), std::make_tuple(1, 0, int(CX_NONSPIKING), 25, 0.0));
 }
 
 TEST_F(NetworkCxOpsTest, DeletingAllConnexionsKeepsTheMatrices)
 {
-    net.AddChain(0, 5);
+    net.m_editing.AddChain(0, 5);
     net.m_circuit.m_matrices.emplace_back();
     net.m_circuit.DeleteAllConnexions();
     EXPECT_EQ(net.m_circuit.m_cxList.GetSize(), 0);
@@ -71,8 +72,8 @@ TEST_F(NetworkCxOpsTest, DeletingAllConnexionsKeepsTheMatrices)
 TEST_F(NetworkCxOpsTest, TypeListsAreSortedWithoutRepeatsAndTheSpikingOneHoldsSpontaneousInputs)
 {
     const auto add = [this](int kind, int type) {
-        net.SetConnexionDefaults(kind, type, 0.0);
-        net.AddConnexion(0, 1);
+        net.m_editing.SetConnexionDefaults(kind, type, 0.0);
+        net.m_editing.AddConnexion(0, 1);
     };
     EXPECT_FALSE(net.m_circuit.HasSpikingCx());
     EXPECT_TRUE(net.m_circuit.GetSpikingCxTypes().empty());
@@ -90,8 +91,8 @@ TEST_F(NetworkCxOpsTest, TypeListsAreSortedWithoutRepeatsAndTheSpikingOneHoldsSp
 
 TEST_F(NetworkCxOpsTest, ASpontaneousInputAboveZeroAloneCountsAsSpikingInput)
 {
-    net.SetConnexionDefaults(CX_ELECTRICAL, 0, 0.0);
-    net.AddConnexion(0, 1);
+    net.m_editing.SetConnexionDefaults(CX_ELECTRICAL, 0, 0.0);
+    net.m_editing.AddConnexion(0, 1);
     EXPECT_FALSE(net.m_circuit.HasSpikingCx());
     EXPECT_FALSE(net.m_circuit.HasNonSpikingCx());
     net.m_circuit.Neuron(2)->m_dSpontInterval[9] = 0.5;

@@ -39,9 +39,9 @@ protected:
         net->m_types.m_spikingTypes[0].m_dRelFacil = 1.3;
         net->m_types.m_spikingTypes[0].m_dFacilTau = 15;
         for (size_t i = 0; i <= tonic.size(); ++i)
-            net->AddNeuron(50 + 60 * int(i), 50)->m_dTonicCurrent = i < tonic.size() ? tonic[i] : 0.0;
+            net->m_editing.AddNeuron(50 + 60 * int(i), 50)->m_dTonicCurrent = i < tonic.size() ? tonic[i] : 0.0;
         for (const CxSpec& c : cxs)
-            net->AddConnexion(c.source, c.target)->m_dDelay = c.delay;
+            net->m_editing.AddConnexion(c.source, c.target)->m_dDelay = c.delay;
         if (setup)
             setup(*net);
         EXPECT_TRUE(net->m_runControl.PrepareRun(false));
@@ -329,7 +329,7 @@ TEST_F(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenB
          }},
         {"a connexion drawn", true,
          [](CNetworkData& net) {
-             net.AddConnexion(2, 5)->m_dDelay = 1.0;
+             net.m_editing.AddConnexion(2, 5)->m_dDelay = 1.0;
              net.m_runControl.Edited({NetworkEdit::kConnexions});
          }},
         {"a connexion deleted", true,
@@ -483,7 +483,7 @@ TEST_F(NetworkCxRunTest, ConnexionsDuplicatedDuringARunTakeWhatTheOriginalsHaveL
     const int before = a->m_circuit.m_cxList.GetSize();
     for (int i = 0; i < a->m_circuit.NeuronCount(); ++i)
         a->m_circuit.Neuron(i)->selected = true;
-    ASSERT_TRUE(a->DuplicateSelection(CPoint(900, 900)));
+    ASSERT_TRUE(a->m_editing.DuplicateSelection(CPoint(900, 900)));
     ASSERT_EQ(a->m_circuit.m_cxList.GetSize(), 2 * before);
     a->m_runState.GiveBackConnexions(); // the originals as the run holds them
     int learned = 0;

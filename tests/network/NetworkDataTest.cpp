@@ -330,7 +330,7 @@ TEST_F(NetworkDataTest, NeuronNamesReadInAnyOrderAreEachNeuronsOwn)
         CNetworkData n;
         n.CreateDefaultNetwork();
         for (size_t i = 0; i < std::size(names); ++i)
-            n.AddNeuron(100 + 40 * int(i), 300);
+            n.m_editing.AddNeuron(100 + 40 * int(i), 300);
         for (size_t i = 0; i < std::size(names); ++i)
             n.m_circuit.Neuron(2 + int(i))->name = names[i];
         bytes = Stored(n);

@@ -30,7 +30,7 @@ QByteArray ElemAddIn(int x, int y)
 void AddNeurons(CNetworkData& net, int n)
 {
     for (int i = 0; i < n; ++i)
-        net.AddNeuron(100 + 100 * i, 100);
+        net.m_editing.AddNeuron(100 + 100 * i, 100);
 }
 
 std::vector<std::pair<int, int>> Pairs(const CNetworkData& net)
@@ -143,7 +143,7 @@ TEST_F(NetworkElementsTest, MatrixAppliedTwiceIsAppliedOnce)
 {
     CNetworkData net;
     AddNeurons(net, 4);
-    net.AddConnexion(3, 0); // not the matrix's
+    net.m_editing.AddConnexion(3, 0); // not the matrix's
     const CCxMatrix m = Matrix({0, 1}, {2, 3}, 50);
     m.Apply(net);
     const int once = net.m_circuit.m_cxList.GetSize();
@@ -331,7 +331,7 @@ TEST_F(NetworkElementsTest, OnlyTheOlderLayoutDrawsTheRandomFactorOfAConnexionRe
     CNetworkData net;
     net.m_params.m_strRandomLetters[0] = QStringLiteral("a");
     RandomEngine().seed(5);
-    const double expected = net.RandomStrengthFactor(CX_SPIKING, 0);
+    const double expected = net.m_editing.RandomStrengthFactor(CX_SPIKING, 0);
     const std::mt19937 afterOneDraw = RandomEngine();
 
     RandomEngine().seed(5);
@@ -402,7 +402,7 @@ TEST_F(NetworkElementsTest, RandomStrengthOnlyForListedLetters)
     const auto drawn = [&net](int kind, int type) {
         CNetworkConnexion cx(0, 1, kind, type, 0);
         cx.m_dRandomFactor = 5.0; // whatever it held, the draw replaces it
-        net.ApplyRandomStrength(cx);
+        net.m_editing.ApplyRandomStrength(cx);
         return cx.m_dRandomFactor;
     };
     for (int i = 0; i < 50; ++i) {
@@ -480,7 +480,7 @@ TEST_F(NetworkElementsTest, GroupArchive)
 TEST_F(NetworkElementsTest, MarkersSitOutsideTheNeuronAtTheirDistances)
 {
     CNetworkData net;
-    CNetworkNeuron* neuron = net.AddNeuron(100, 100);
+    CNetworkNeuron* neuron = net.m_editing.AddNeuron(100, 100);
     const int r = neuron->GetRadius();
     const CPoint c = neuron->GetCentre();
     CNetworkStimUI stim(neuron, nullptr, 0, 0);

@@ -42,7 +42,7 @@ protected:
         net->m_types.m_spikingTypes[0].m_dRelFacil = 1.5;
         net->m_types.m_spikingTypes[0].m_dFacilTau = 20;
         for (int i = 0; i <= kNeurons; ++i) {
-            CNetworkNeuron& n = *net->AddNeuron(50 + 60 * i, 50);
+            CNetworkNeuron& n = *net->m_editing.AddNeuron(50 + 60 * i, 50);
             n.m_dTonicCurrent = 0.05 + 0.01 * i;
             if (i == 7 || i == kNeurons)
                 continue;
@@ -85,8 +85,8 @@ protected:
         std::mt19937 engine(5);
         std::uniform_int_distribution<int> pick(0, kNeurons - 1);
         for (int i = 0; i < kNeurons; ++i) {
-            net->AddConnexion(i, (i + 1) % kNeurons)->m_dDelay = 0.5;
-            net->AddConnexion(i, pick(engine))->m_dDelay = 1.0;
+            net->m_editing.AddConnexion(i, (i + 1) % kNeurons)->m_dDelay = 0.5;
+            net->m_editing.AddConnexion(i, pick(engine))->m_dDelay = 1.0;
         }
         const auto timed = [](auto& agent, double on, double duration) {
             agent.timed = 1;
@@ -263,7 +263,7 @@ TEST_F(NetworkHHStepPathsTest, EditsDuringARunReachTheRecords)
              gate.m_dTauMax = 3;
              net.m_runControl.Edited({NetworkEdit::kNeurons});
          }},
-        {"a neuron deleted", [](CNetworkData& net) { ASSERT_TRUE(net.DeleteNeuron(2)); }},
+        {"a neuron deleted", [](CNetworkData& net) { ASSERT_TRUE(net.m_editing.DeleteNeuron(2)); }},
         {"Cd applied",
          [](CNetworkData& net) {
              net.m_params.m_cd.applied = 1;

@@ -22,7 +22,7 @@ protected:
     NetworkMatrixOpsTest()
     {
         for (int i = 0; i < 6; ++i)
-            net.AddNeuron(100 + 60 * i, 100);
+            net.m_editing.AddNeuron(100 + 60 * i, 100);
     }
     // A stored matrix of spiking type `type`, its connexions made.
     void AddMatrix(std::vector<std::int32_t> pre, std::vector<std::int32_t> post, int probability, int type = 0)
@@ -38,7 +38,7 @@ protected:
     // A connexion drawn by hand.
     void Draw(int source, int target, int kind, int type)
     {
-        CNetworkConnexion* cx = net.AddConnexion(source, target);
+        CNetworkConnexion* cx = net.m_editing.AddConnexion(source, target);
         cx->m_nKind = kind;
         cx->m_nType = type;
     }
@@ -102,7 +102,7 @@ TEST_F(NetworkMatrixOpsTest, DrawingAgainAtFullProbabilityGivesTheSameSet)
 TEST_F(NetworkMatrixOpsTest, HalfProbabilityDrawsHalfThePairsAfreshEachTime)
 {
     while (net.m_circuit.NeuronCount() < 100)
-        net.AddNeuron(10, 10);
+        net.m_editing.AddNeuron(10, 10);
     std::vector<std::int32_t> all(100);
     std::iota(all.begin(), all.end(), 0);
     RandomEngine().seed(58);
@@ -131,12 +131,12 @@ TEST_F(NetworkMatrixOpsTest, ChangeEachRunAfterADeletionJoinsOnlyTheListedNeuron
 {
     AddMatrix({0, 1, 2}, {0, 1, 2}, 100);
     net.m_circuit.m_bMatricesEachRun = 1;
-    ASSERT_TRUE(net.DeleteNeuron(1));
+    ASSERT_TRUE(net.m_editing.DeleteNeuron(1));
     EXPECT_EQ(Set(), (std::multiset<std::tuple<int, int, int, int>>{{0, 1, 0, 0}, {1, 0, 0, 0}}));
     EXPECT_TRUE(ChooseRunValues(net));
     EXPECT_EQ(Set(), (std::multiset<std::tuple<int, int, int, int>>{{0, 1, 0, 0}, {1, 0, 0, 0}}));
     // The last neuron goes too: nothing refers beyond the list.
-    ASSERT_TRUE(net.DeleteNeuron(1));
+    ASSERT_TRUE(net.m_editing.DeleteNeuron(1));
     ChooseRunValues(net);
     EXPECT_EQ(net.m_circuit.m_cxList.GetSize(), 0);
 }
@@ -297,7 +297,7 @@ TEST_F(NetworkMatrixOpsTest, RandomStrengthIsShownInPercentAndStoredAsFractions)
     p.upper = 50;
     p.mode = 0;
     p.letters[0] = QStringLiteral("a");
-    net.SpecifyRandomStrength(p);
+    net.m_editing.SpecifyRandomStrength(p);
     EXPECT_DOUBLE_EQ(net.m_params.m_dRandomLower, 0.499);
     EXPECT_DOUBLE_EQ(net.m_params.m_dRandomUpper, 0.5);
     EXPECT_EQ(net.m_params.m_strRandomLetters[0], QStringLiteral("a"));

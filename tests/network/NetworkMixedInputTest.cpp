@@ -40,7 +40,7 @@ std::unique_ptr<CNetworkData> Network()
     slow.m_bDoubleExp = 1;
     slow.m_dDecayTau = 8;
     for (int i = 0; i < kNeurons; ++i) {
-        CNetworkNeuron& n = *net->AddNeuron(50 + 60 * i, 50);
+        CNetworkNeuron& n = *net->m_editing.AddNeuron(50 + 60 * i, 50);
         n.m_dTonicCurrent = i < 4 ? 0.3 + 0.03 * i : 0.6 + 0.1 * (i - 4);
         if (i >= 4)
             MakeHHType(n);
@@ -48,7 +48,7 @@ std::unique_ptr<CNetworkData> Network()
     const double delays[kTypes] = {0.5, 1.0, 1.5};
     for (int i = 0; i < kNeurons; ++i)
         for (int t = 0; t < kTypes; ++t) {
-            CNetworkConnexion& cx = *net->AddConnexion(i, (i + 1 + t) % kNeurons);
+            CNetworkConnexion& cx = *net->m_editing.AddConnexion(i, (i + 1 + t) % kNeurons);
             cx.m_nType = t;
             cx.m_dDelay = delays[t];
         }

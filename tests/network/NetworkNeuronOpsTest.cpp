@@ -20,7 +20,7 @@ protected:
     void AddNeurons(int count)
     {
         for (int i = 0; i < count; ++i)
-            net.AddNeuron(500, 500);
+            net.m_editing.AddNeuron(500, 500);
     }
     // The connexions as 1-based IDs, in list order.
     IdPairs Connexions() const
@@ -41,7 +41,7 @@ protected:
         shape.type = type;
         shape.delay = 2.5;
         shape.alignOnGrid = align;
-        return net.BuildMatrix(shape, layout);
+        return net.m_editing.BuildMatrix(shape, layout);
     }
     CNetworkData net;
 };
@@ -52,7 +52,7 @@ TEST_F(NetworkNeuronOpsTest, ArrangingPlacesFourNeuronsARowInA200WideLayout)
 {
     net.m_layout.m_nGridSpacing = 40;
     AddNeurons(6);
-    EXPECT_TRUE(net.ArrangeNeurons(CRect(0, 0, 200, 400)));
+    EXPECT_TRUE(net.m_editing.ArrangeNeurons(CRect(0, 0, 200, 400)));
     const CPoint expected[] = {{40, 40}, {80, 40}, {120, 40}, {160, 40}, {40, 80}, {80, 80}};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(net.m_circuit.Neuron(i)->GetCentre(), expected[i]) << i;
@@ -63,7 +63,7 @@ TEST_F(NetworkNeuronOpsTest, NeuronsBeyondTheBottomKeepTheirPlaces)
 {
     net.m_layout.m_nGridSpacing = 40;
     AddNeurons(10);
-    EXPECT_FALSE(net.ArrangeNeurons(CRect(0, 0, 200, 100)));
+    EXPECT_FALSE(net.m_editing.ArrangeNeurons(CRect(0, 0, 200, 100)));
     EXPECT_EQ(net.m_circuit.Neuron(7)->GetCentre(), CPoint(160, 80));
     EXPECT_EQ(net.m_circuit.Neuron(8)->GetCentre(), CPoint(500, 500));
     EXPECT_EQ(net.m_circuit.Neuron(9)->GetCentre(), CPoint(500, 500));
@@ -72,7 +72,7 @@ TEST_F(NetworkNeuronOpsTest, NeuronsBeyondTheBottomKeepTheirPlaces)
 TEST_F(NetworkNeuronOpsTest, AChainMatrixJoinsTheNeuronsInIDOrder)
 {
     AddNeurons(3);
-    net.AddConnexion(0, 2);
+    net.m_editing.AddConnexion(0, 2);
     ASSERT_TRUE(Build(1, 5, NetworkMatrixShape::Chain));
     EXPECT_EQ(net.m_circuit.NeuronCount(), 5);
     EXPECT_EQ(Connexions(), (IdPairs{{1, 2}, {2, 3}, {3, 4}, {4, 5}}));
@@ -181,7 +181,7 @@ TEST_F(NetworkNeuronOpsTest, ZappingTakesTheSelectedNeuronsAndTheMembersOfSelect
     net.m_circuit.Group(0)->selected = 1;
     net.m_circuit.Neuron(4)->selected = 1;
     net.m_circuit.Neuron(3)->selected = 1; // in the group too: once
-    const std::vector<int> targets = net.GetSelectedNeuronsAndGroupMembers();
+    const std::vector<int> targets = net.m_editing.GetSelectedNeuronsAndGroupMembers();
     EXPECT_EQ(targets, (std::vector<int>{1, 3, 4}));
     net.m_circuit.Neuron(4)->m_bZapped = 1;
     EXPECT_EQ(net.m_circuit.SetZapped(targets, true), (std::vector<int>{1, 3}));
@@ -217,21 +217,21 @@ TEST_F(NetworkNeuronOpsTest, TheTraceOfANeuronsPotential)
     net.m_traceChoice.m_traceKinds[0].neurons = {2, 0};
     net.m_traceChoice.m_traceKinds[1].neurons = {1};
     net.m_traceChoice.m_traceKinds[2].neurons = {3};
-    EXPECT_EQ(net.FindNeuronTrace(2), 0);
-    EXPECT_EQ(net.FindNeuronTrace(0), 1);
-    EXPECT_EQ(net.FindNeuronTrace(1), -1); // its axis is hidden
-    EXPECT_EQ(net.FindNeuronTrace(3), 2);
-    EXPECT_EQ(net.FindNeuronTrace(4), -1);
-    EXPECT_EQ(net.FindNeuronTrace(-1), -1);
+    EXPECT_EQ(net.m_editing.FindNeuronTrace(2), 0);
+    EXPECT_EQ(net.m_editing.FindNeuronTrace(0), 1);
+    EXPECT_EQ(net.m_editing.FindNeuronTrace(1), -1); // its axis is hidden
+    EXPECT_EQ(net.m_editing.FindNeuronTrace(3), 2);
+    EXPECT_EQ(net.m_editing.FindNeuronTrace(4), -1);
+    EXPECT_EQ(net.m_editing.FindNeuronTrace(-1), -1);
     net.m_traceChoice.m_traceKinds[2].lead = 1;
-    EXPECT_EQ(net.FindNeuronTrace(3), -1);
+    EXPECT_EQ(net.m_editing.FindNeuronTrace(3), -1);
     // The monitored potential follows the lists.
     net.m_traceChoice.m_traceKinds[0].extra = 1;
     net.m_axes[NetworkRunControl::TraceKindToAxis(0)].m_bVisible = 1;
     net.m_traceChoice.m_nMonitoredNeuron = 3;
-    EXPECT_EQ(net.FindNeuronTrace(3), 3);
+    EXPECT_EQ(net.m_editing.FindNeuronTrace(3), 3);
     net.m_traceChoice.m_nResultsOption = 1;
-    EXPECT_EQ(net.FindNeuronTrace(2), -1);
+    EXPECT_EQ(net.m_editing.FindNeuronTrace(2), -1);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ std::unique_ptr<CNetworkData> Network(Kinds kinds)
     net->m_types.m_spikingTypes[1].m_dEquilibrium = -80;
     net->m_types.m_spikingTypes[1].m_dMaxG = 0.3;
     for (int i = 0; i < kNeurons; ++i) // each a copy of the first
-        net->AddNeuron(50 + 60 * i, 50);
+        net->m_editing.AddNeuron(50 + 60 * i, 50);
     for (int i = 0; i < kNeurons; ++i) {
         CNetworkNeuron& n = *net->m_circuit.Neuron(i);
         const bool hh = kinds == kHHType || (kinds == kBoth && i % 3 == 1);
@@ -74,7 +74,7 @@ std::unique_ptr<CNetworkData> Network(Kinds kinds)
     }
     for (int i = 0; i < kNeurons; ++i)
         for (int t = 0; t < 2; ++t) {
-            CNetworkConnexion& cx = *net->AddConnexion(i, (i + 1 + 2 * t) % kNeurons);
+            CNetworkConnexion& cx = *net->m_editing.AddConnexion(i, (i + 1 + 2 * t) % kNeurons);
             cx.m_nType = t;
             cx.m_dDelay = 0.5 + t;
         }
@@ -204,11 +204,11 @@ TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
         SCOPED_TRACE(c.name);
         const std::unique_ptr<CNetworkData> both[2] = {Network(c.kinds), Network(c.kinds)};
         for (const auto& net : both) {
-            CNetworkNeuron& quiet = *net->AddNeuron(50, 200); // as the last one made, but quiet
+            CNetworkNeuron& quiet = *net->m_editing.AddNeuron(50, 200); // as the last one made, but quiet
             MakeQuiet(quiet);
-            net->AddConnexion(0, kNeurons);
+            net->m_editing.AddConnexion(0, kNeurons);
             if (c.unknownKind)
-                net->AddConnexion(kNeurons - 1, 1, 3, 0, 0);
+                net->m_editing.AddConnexion(kNeurons - 1, 1, 3, 0, 0);
         }
         const RunValues records = RunOf(*both[0], false);
         const RunValues objects = RunOf(*both[1], true);
@@ -247,10 +247,10 @@ TEST_F(NetworkNoisyRecordTest, EndsOfGradedAndElectricalConnexionsStepFromRecord
         rectifying.m_bRectifying = 1;
         rectifying.m_nTransferFunction = 1;
         rectifying.m_dMidPoint = 5;
-        net->AddConnexion(0, 2, CX_NONSPIKING, 0, 0);
-        net->AddConnexion(3, 4, CX_NONSPIKING, 1, 0);
-        net->AddConnexion(1, 5, CX_ELECTRICAL, 0, 0);
-        net->AddConnexion(2, 3, CX_ELECTRICAL, 1, 0);
+        net->m_editing.AddConnexion(0, 2, CX_NONSPIKING, 0, 0);
+        net->m_editing.AddConnexion(3, 4, CX_NONSPIKING, 1, 0);
+        net->m_editing.AddConnexion(1, 5, CX_ELECTRICAL, 0, 0);
+        net->m_editing.AddConnexion(2, 3, CX_ELECTRICAL, 1, 0);
         return net;
     };
     for (const bool noisy : {false, true})
@@ -389,8 +389,8 @@ TEST_F(NetworkNoisyRecordTest, TonicInputOfAgonistsOnPoolsStepsFromRecords)
         net->m_types.m_nonSpikingTypes[1].m_dFracCa = 0.2;
         net->m_types.m_nonSpikingTypes[1].m_dMaxG = 0.01;
         net->m_types.m_nonSpikingTypes[1].m_dEquilibrium = -20;
-        net->AddConnexion(0, 2, CX_NONSPIKING, 1, 0);
-        net->AddConnexion(3, 4, CX_NONSPIKING, 1, 0);
+        net->m_editing.AddConnexion(0, 2, CX_NONSPIKING, 1, 0);
+        net->m_editing.AddConnexion(3, 4, CX_NONSPIKING, 1, 0);
         ApplyAgonistOfTypeA(*net, 0.2);
         NetworkDrug& graded = net->m_params.m_drugs[1];
         graded.name = QStringLiteral("graded agonist");

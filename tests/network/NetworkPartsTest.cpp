@@ -33,11 +33,11 @@ TEST_F(NetworkPartsTest, TwoNetworksAliveAtOnceKeepToThemselves)
     second.CreateDefaultNetwork();
     second.m_circuit.Neuron(0)->tag = 0;
     second.m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
-    EXPECT_EQ(second.AddConnexion(1, 0)->m_dRandomFactor, 1.0);
+    EXPECT_EQ(second.m_editing.AddConnexion(1, 0)->m_dRandomFactor, 1.0);
     const QByteArray secondBefore = Stored(second);
 
     RandomEngine().seed(3);
-    EXPECT_NE(first.AddConnexion(1, 0)->m_dRandomFactor, 1.0);
+    EXPECT_NE(first.m_editing.AddConnexion(1, 0)->m_dRandomFactor, 1.0);
     first.m_circuit.m_matrices.emplace_back();
     first.m_circuit.m_matrices.back().m_nProbability = 100;
     first.m_circuit.m_matrices.back().m_pre = {1};

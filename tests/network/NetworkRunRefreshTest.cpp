@@ -134,7 +134,7 @@ TEST_F(NetworkRunRefreshTest, ATypeEditedInAPauseGivesTheNextPspOfARunWithTheNew
 TEST_F(NetworkRunRefreshTest, AConductanceEditedInAPauseReachesTheObjectsStep)
 {
     const auto zappedThird = [](CNetworkData& net) {
-        net.AddNeuron(500, 300)->m_bZapped = 1;
+        net.m_editing.AddNeuron(500, 300)->m_bZapped = 1;
         networkoracle::StepConnexionsThroughObjects(net, true);
     };
     auto edited = Pair(zappedThird);
@@ -212,10 +212,10 @@ TEST_F(NetworkRunRefreshTest, AConnexionDrawnOrChangedInAPauseGivesTheRunThatHad
         void (*edit)(CNetworkData& net);
     };
     const Case cases[] = {
-        {"drawn, facilitating", [](CNetworkData& net) { net.AddConnexion(0, 1, CX_SPIKING, 0, 1.0); }},
-        {"drawn, voltage-dependent", [](CNetworkData& net) { net.AddConnexion(0, 1, CX_SPIKING, 3, 0.5); }},
-        {"drawn, Hebbian", [](CNetworkData& net) { net.AddConnexion(0, 1, CX_SPIKING, 4, 0.3); }},
-        {"drawn, electrical", [](CNetworkData& net) { net.AddConnexion(0, 1, CX_ELECTRICAL, 0, 0); }},
+        {"drawn, facilitating", [](CNetworkData& net) { net.m_editing.AddConnexion(0, 1, CX_SPIKING, 0, 1.0); }},
+        {"drawn, voltage-dependent", [](CNetworkData& net) { net.m_editing.AddConnexion(0, 1, CX_SPIKING, 3, 0.5); }},
+        {"drawn, Hebbian", [](CNetworkData& net) { net.m_editing.AddConnexion(0, 1, CX_SPIKING, 4, 0.3); }},
+        {"drawn, electrical", [](CNetworkData& net) { net.m_editing.AddConnexion(0, 1, CX_ELECTRICAL, 0, 0); }},
         {"changed in place",
          [](CNetworkData& net) {
              CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
@@ -262,11 +262,11 @@ TEST_F(NetworkRunRefreshTest, NeuronsAddedOrDuplicatedDuringARunStartPrepared)
         void (*edit)(CNetworkData& net);
     };
     const Case cases[] = {
-        {"added", [](CNetworkData& net) { ASSERT_NE(net.AddNeuron(500, 300), nullptr); }},
+        {"added", [](CNetworkData& net) { ASSERT_NE(net.m_editing.AddNeuron(500, 300), nullptr); }},
         {"duplicated",
          [](CNetworkData& net) {
              net.m_circuit.Neuron(1)->selected = true;
-             ASSERT_TRUE(net.DuplicateSelection(CPoint(500, 300)));
+             ASSERT_TRUE(net.m_editing.DuplicateSelection(CPoint(500, 300)));
          }},
     };
     for (const Case& c : cases) {

@@ -27,7 +27,7 @@ protected:
     {
         net.m_dStep = kDt;
         for (int i = 0; i < 2; ++i)
-            net.AddNeuron(100 + 100 * i, 100);
+            net.m_editing.AddNeuron(100 + 100 * i, 100);
         // Type a: a plain single-exponential synapse without facilitation.
         CNetworkSpikingSynapse& a = net.m_types.m_spikingTypes[0];
         a.m_dMaxG = 0.1;
@@ -78,7 +78,7 @@ TEST_F(NetworkRunTest, ANeuronThatHasNotRunShowsNoConductance)
     EXPECT_EQ(g.dualExp, 0);
     FireOnceAtFirstStep();
     ASSERT_TRUE(net.m_runControl.PrepareRun(false));
-    net.AddNeuron(300, 100);
+    net.m_editing.AddNeuron(300, 100);
     EXPECT_EQ(net.m_runControl.NeuronConductance(2, 0).g, 0.0);
 }
 
@@ -145,7 +145,7 @@ TEST_F(NetworkRunTest, CounterIsMinusOneBeforeAndZeroInTheFirstStep)
 TEST_F(NetworkRunTest, SpikesArriveAfterTheirDelay)
 {
     FireOnceAtFirstStep();
-    net.AddConnexion(0, 1);
+    net.m_editing.AddConnexion(0, 1);
     const struct {
         double delay;
         int arrival; // 1-based step of arrival
@@ -167,15 +167,15 @@ TEST_F(NetworkRunTest, SpikesArriveAfterTheirDelay)
 TEST_F(NetworkRunTest, TheStepRecordsTheNeuronsThatSpikedAndTheConnexionsThatCarriedOne)
 {
     FireOnceAtFirstStep();
-    CNetworkConnexion* soon = net.AddConnexion(0, 1);
+    CNetworkConnexion* soon = net.m_editing.AddConnexion(0, 1);
     soon->m_dDelay = 0.25; // arrives in step 3
-    CNetworkConnexion* late = net.AddConnexion(0, 1);
+    CNetworkConnexion* late = net.m_editing.AddConnexion(0, 1);
     late->m_dDelay = 1.0; // arrives in step 6
-    net.AddConnexion(1, 0);
+    net.m_editing.AddConnexion(1, 0);
     for (const bool objects : {false, true}) {
         SCOPED_TRACE(objects ? "through the objects" : "through the records");
         if (objects)
-            net.AddNeuron(300, 100)->m_bZapped = 1;
+            net.m_editing.AddNeuron(300, 100)->m_bZapped = 1;
         ASSERT_TRUE(net.m_runControl.PrepareRun(false));
         for (int step = 1; step <= 7; ++step) {
             SCOPED_TRACE(step);
@@ -201,7 +201,7 @@ TEST_F(NetworkRunTest, TwoSpikesDueTogetherArriveInConsecutiveStepsWithFacilitat
     CNetworkSpikingSynapse& a = net.m_types.m_spikingTypes[0];
     a.m_dRelFacil = 1.5;
     a.m_dFacilTau = 100;
-    net.AddConnexion(0, 1);
+    net.m_editing.AddConnexion(0, 1);
     ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
     cx.m_spikeQueue = {1, 1}; // both due in the first step
@@ -220,7 +220,7 @@ TEST_F(NetworkRunTest, TwoSpikesDueTogetherArriveInConsecutiveStepsWithFacilitat
 TEST_F(NetworkRunTest, EveryRunStartsAtTheScaledTypeStrength)
 {
     net.m_types.m_spikingTypes[0].m_dRelFacil = 1.5;
-    net.AddConnexion(0, 1);
+    net.m_editing.AddConnexion(0, 1);
     CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
     net.m_params.m_bUseRandomStrength = 1;
     cx.m_dRandomFactor = 0.5;
@@ -240,7 +240,7 @@ TEST_F(NetworkRunTest, EveryRunStartsAtTheScaledTypeStrength)
 TEST_F(NetworkRunTest, ReleasedNeuromodulatorScalesTheSynapseOnce)
 {
     FireOnceAtFirstStep();
-    net.AddConnexion(0, 1);
+    net.m_editing.AddConnexion(0, 1);
     auto marker = std::make_unique<CNetworkNeuromodUI>();
     marker->m_pNeuron = net.m_circuit.Neuron(0);
     marker->m_nModulator = 0;
@@ -252,7 +252,7 @@ TEST_F(NetworkRunTest, ReleasedNeuromodulatorScalesTheSynapseOnce)
     mod.m_dDecayTau = 3;
     mod.m_strSpikingTargets = QStringLiteral("a");
     ASSERT_TRUE(net.m_runControl.PrepareRun(false));
-    EXPECT_EQ(net.GetNeuromodTypesInUse(), (std::vector<int>{0}));
+    EXPECT_EQ(net.m_editing.GetNeuromodTypesInUse(), (std::vector<int>{0}));
     const std::vector<double> g = Record(2);
     EXPECT_EQ(g[0], 0.0);
     EXPECT_DOUBLE_EQ(mod.m_dMultiplier, 1 + 0.5 * decay);
@@ -264,7 +264,7 @@ TEST_F(NetworkRunTest, ReleasedNeuromodulatorScalesTheSynapseOnce)
 // first, (1 + 0.7 e^(-dt / 20)) times as strong.
 TEST_F(NetworkRunTest, ANewConnexionTakesItsTypesSettings)
 {
-    CNetworkConnexion& cx = *net.AddConnexion(0, 1);
+    CNetworkConnexion& cx = *net.m_editing.AddConnexion(0, 1);
     CNetworkSpikingSynapse& a = net.m_types.m_spikingTypes[0];
     a.m_dRelFacil = 1.7;
     a.m_dFacilTau = 20;
@@ -282,7 +282,7 @@ TEST_F(NetworkRunTest, ANewConnexionTakesItsTypesSettings)
 TEST_F(NetworkRunTest, CadmiumConsumesSpikesWithoutTransmittingOrFacilitating)
 {
     net.m_types.m_spikingTypes[0].m_dRelFacil = 1.5;
-    net.AddConnexion(0, 1);
+    net.m_editing.AddConnexion(0, 1);
     net.m_params.m_cd.applied = 1;
     ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
@@ -299,7 +299,7 @@ TEST_F(NetworkRunTest, CadmiumConsumesSpikesWithoutTransmittingOrFacilitating)
 TEST_F(NetworkRunTest, AZappedNeuronNeitherSendsNorReceives)
 {
     FireOnceAtFirstStep();
-    net.AddConnexion(0, 1);
+    net.m_editing.AddConnexion(0, 1);
     CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
     net.m_circuit.Neuron(0)->m_bZapped = 1;
     ASSERT_TRUE(net.m_runControl.PrepareRun(false));
@@ -422,12 +422,12 @@ TEST_F(NetworkRunTest, MultiStageGradedSynapseBindsItsTransmitter)
 // as the others, and never longer than the delay allows.
 TEST_F(NetworkRunTest, ActivityTravelsRoundARing)
 {
-    net.AddNeuron(300, 100);
-    net.AddNeuron(400, 100);
+    net.m_editing.AddNeuron(300, 100);
+    net.m_editing.AddNeuron(400, 100);
     net.m_types.m_spikingTypes[0].m_dMaxG = 20;
     for (int i = 0; i < 4; ++i) {
         net.m_circuit.Neuron(i)->m_dRefractory = 1e6;
-        CNetworkConnexion* cx = net.AddConnexion(i, (i + 1) % 4);
+        CNetworkConnexion* cx = net.m_editing.AddConnexion(i, (i + 1) % 4);
         cx->m_dDelay = 1.0;
     }
     net.m_circuit.Neuron(0)->m_dTonicCurrent = 50;
@@ -498,7 +498,7 @@ TEST_F(NetworkRunTest, OneSampleFileServesTwoStimuli)
         auto stim = std::make_unique<CStim>();
         stim->trigger.kind = CEventTrigger::kSampleFile;
         stim->fileName = path;
-        net.AddStimulus(i, std::move(stim), 0, -3);
+        net.m_editing.AddStimulus(i, std::move(stim), 0, -3);
     }
     ASSERT_TRUE(net.m_runControl.PrepareRun(true));
     EXPECT_EQ(StimulusFileCount(), 1);
@@ -703,7 +703,7 @@ TEST_F(NetworkDrugTest, StrengthsOutsideZeroToOneAreClamped)
 // activation a_s·B_s as a tonic input, once.
 TEST_F(NetworkDrugTest, ActivatedTypesGiveTonicInput)
 {
-    net.AddConnexion(0, 1);
+    net.m_editing.AddConnexion(0, 1);
     Slot(0, "agonist", NetworkDrug::kActivate, 0.4).spiking = QStringLiteral("a");
     Slot(1, "antagonist", NetworkDrug::kBlock, 0.5).spiking = QStringLiteral("a");
     net.m_runControl.ResolveDrugBlockLists();
@@ -745,7 +745,7 @@ TEST_F(NetworkDrugTest, AModulatorFirstNamedDuringARunFollowsItsType)
     CNetworkNeuromodSynapse& type = net.m_types.m_neuromodTypes[7];
     type.m_dBaseMultiplier = 0.5;
     ASSERT_TRUE(net.m_runControl.PrepareRun(false));
-    EXPECT_TRUE(net.GetNeuromodTypesInUse().empty());
+    EXPECT_TRUE(net.m_editing.GetNeuromodTypesInUse().empty());
     net.m_runControl.Step();
     d.name = QStringLiteral("DA");
     d.action = NetworkDrug::kModulate;

@@ -34,16 +34,16 @@ protected:
         a.m_dRelFacil = 1.5;
         a.m_dFacilTau = 20;
         for (int i = 0; i <= kNeurons; ++i)
-            net->AddNeuron(50 + 60 * i, 50)->m_dTonicCurrent = i < kNeurons ? 0.6 + 0.05 * (i % 5) : 0.0;
+            net->m_editing.AddNeuron(50 + 60 * i, 50)->m_dTonicCurrent = i < kNeurons ? 0.6 + 0.05 * (i % 5) : 0.0;
         std::mt19937 engine(3);
         std::uniform_int_distribution<int> pick(0, kNeurons - 1);
         for (int i = 0; i < kNeurons; ++i) {
-            net->AddConnexion(i, (i + 1) % kNeurons)->m_dDelay = 0.5;
-            net->AddConnexion(i, pick(engine))->m_dDelay = 1.0 + i % 3;
+            net->m_editing.AddConnexion(i, (i + 1) % kNeurons)->m_dDelay = 0.5;
+            net->m_editing.AddConnexion(i, pick(engine))->m_dDelay = 1.0 + i % 3;
             if (i == 3) {
-                CNetworkConnexion& hebbian = *net->AddConnexion(i, 5);
+                CNetworkConnexion& hebbian = *net->m_editing.AddConnexion(i, 5);
                 hebbian.m_nType = 4;
-                net->AddConnexion(i, 6)->m_nKind = CX_ELECTRICAL;
+                net->m_editing.AddConnexion(i, 6)->m_nKind = CX_ELECTRICAL;
             }
         }
         EXPECT_TRUE(net->m_runControl.PrepareRun(false));
@@ -99,8 +99,8 @@ TEST_F(NetworkStepPathsTest, DeletingANeuronMidRunKeepsTheOtherConnexionsState)
     StepBoth(*a, *b, 700, zapped);
     // Neuron 2 goes with its connexions, the others renumbered, while a's connexions
     // hold their facilitation in the working values.
-    ASSERT_TRUE(a->DeleteNeuron(2));
-    ASSERT_TRUE(b->DeleteNeuron(2));
+    ASSERT_TRUE(a->m_editing.DeleteNeuron(2));
+    ASSERT_TRUE(b->m_editing.DeleteNeuron(2));
     StepBoth(*a, *b, 700, zapped);
     EXPECT_GT(spikes, 100);
 }
@@ -318,9 +318,9 @@ TEST_F(NetworkStepPathsTest, TheEndOfARunGivesTheFacilitationBack)
     net.m_dStep = 0.1;
     net.m_types.m_spikingTypes[0].m_dRelFacil = 1.5;
     net.m_types.m_spikingTypes[0].m_dFacilTau = 20;
-    net.AddNeuron(100, 100);
-    net.AddNeuron(200, 100);
-    CNetworkConnexion& cx = *net.AddConnexion(0, 1);
+    net.m_editing.AddNeuron(100, 100);
+    net.m_editing.AddNeuron(200, 100);
+    CNetworkConnexion& cx = *net.m_editing.AddConnexion(0, 1);
     ASSERT_TRUE(net.m_runControl.PrepareRun(false));
     const double base = cx.m_dLearnedCond;
     ASSERT_GT(base, 0);

@@ -14,10 +14,10 @@ protected:
     NetworkStimOpsTest()
     {
         for (int i = 0; i < 4; ++i)
-            net.AddNeuron(100 + 100 * i, 100);
+            net.m_editing.AddNeuron(100 + 100 * i, 100);
     }
     ~NetworkStimOpsTest() override { RunState = RUN_NONE; }
-    CStim* NewStim(int neuron) { return net.AddStimulus(neuron, std::make_unique<CStim>(), 3, 4); }
+    CStim* NewStim(int neuron) { return net.m_editing.AddStimulus(neuron, std::make_unique<CStim>(), 3, 4); }
     CNetworkStimUI* MarkerOn(const CStim* stim, int neuron)
     {
         for (int m = 0; m < net.m_circuit.m_stimMarkers.GetSize(); ++m)
@@ -33,20 +33,20 @@ TEST_F(NetworkStimOpsTest, TargetsAddMarkersWhereNoneIsAndDeleteTheOthers)
 {
     CStim* other = NewStim(1);
     CStim* stim = NewStim(0);
-    net.AddStimUI(1, stim, 5, 6);
+    net.m_editing.AddStimUI(1, stim, 5, 6);
     CNetworkStimUI* kept = MarkerOn(stim, 1);
 
-    net.SetStimulusTargets({1, 2, 3}, stim);
-    EXPECT_EQ(net.GetStimulusTargets(stim), (std::vector<int>{1, 2, 3}));
+    net.m_editing.SetStimulusTargets({1, 2, 3}, stim);
+    EXPECT_EQ(net.m_editing.GetStimulusTargets(stim), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(MarkerOn(stim, 1), kept); // untouched, offset and all
     EXPECT_EQ(kept->m_offset, CPoint(5, 6));
     ASSERT_TRUE(MarkerOn(stim, 2));
     EXPECT_EQ(MarkerOn(stim, 2)->m_offset, CPoint(0, -2));
-    EXPECT_EQ(net.GetStimulusTargets(other), (std::vector<int>{1}));
+    EXPECT_EQ(net.m_editing.GetStimulusTargets(other), (std::vector<int>{1}));
 
     // An empty list: the stimulus goes, and the selection that named a later one follows.
     net.m_circuit.m_nSelectedStim = 1;
-    net.SetStimulusTargets({}, other);
+    net.m_editing.SetStimulusTargets({}, other);
     ASSERT_EQ(net.m_circuit.m_stimuli.size(), 1u);
     EXPECT_EQ(net.m_circuit.m_stimuli[0].get(), stim);
     EXPECT_EQ(net.m_circuit.m_nSelectedStim, 0);
@@ -56,17 +56,17 @@ TEST_F(NetworkStimOpsTest, TargetsAddMarkersWhereNoneIsAndDeleteTheOthers)
 TEST_F(NetworkStimOpsTest, DeletingAStimulusOrAllOfThemLeavesNoStimulusWithoutMarkers)
 {
     CStim* first = NewStim(0);
-    net.AddStimUI(2, first, 0, 0);
+    net.m_editing.AddStimUI(2, first, 0, 0);
     CStim* second = NewStim(1);
     net.m_circuit.m_nSelectedStim = 0;
-    net.DeleteStimulus(first);
+    net.m_editing.DeleteStimulus(first);
     ASSERT_EQ(net.m_circuit.m_stimuli.size(), 1u);
     EXPECT_EQ(net.m_circuit.m_stimuli[0].get(), second);
     EXPECT_EQ(net.m_circuit.m_stimMarkers.GetSize(), 1);
     EXPECT_EQ(net.m_circuit.m_nSelectedStim, -1);
 
     net.m_circuit.m_nSelectedStim = 0;
-    net.DeleteStimUIs();
+    net.m_editing.DeleteStimUIs();
     EXPECT_TRUE(net.m_circuit.m_stimuli.empty());
     EXPECT_EQ(net.m_circuit.m_stimMarkers.GetSize(), 0);
     EXPECT_EQ(net.m_circuit.m_nSelectedStim, -1);

@@ -26,7 +26,7 @@ std::unique_ptr<CNetworkData> Network()
     auto net = std::make_unique<CNetworkData>();
     net->m_dStep = 0.1;
     for (int i = 0; i < 3; ++i) {
-        CNetworkNeuron& n = *net->AddNeuron(50 + 60 * i, 50);
+        CNetworkNeuron& n = *net->m_editing.AddNeuron(50 + 60 * i, 50);
         for (double* values : {n.m_dWorking, n.m_dMean, n.m_dVaried}) {
             values[CNetworkNeuron::kLeakE] = -0.0;
             values[CNetworkNeuron::kThreshold] = 50; // above the rest: no spike
@@ -37,7 +37,7 @@ std::unique_ptr<CNetworkData> Network()
         if (i == 2)
             n.m_bIntegrateAndFire = 0;
     }
-    net->AddConnexion(0, 1)->m_nKind = CX_ELECTRICAL;
+    net->m_editing.AddConnexion(0, 1)->m_nKind = CX_ELECTRICAL;
     EXPECT_TRUE(net->m_runControl.PrepareRun(false));
     return net;
 }

@@ -44,7 +44,7 @@ protected:
     CxMatrixDlgTest()
     {
         for (int i = 0; i < 5; ++i)
-            net.AddNeuron(60 + 60 * i, 60);
+            net.m_editing.AddNeuron(60 + 60 * i, 60);
     }
     void Open()
     {
@@ -135,7 +135,7 @@ TEST_F(CxMatrixDlgTest, ConfirmingTheSamePatternAgainLeavesTheSameConnexions)
 TEST_F(CxMatrixDlgTest, CancellingALargeMatrixChangesNothing)
 {
     for (int i = net.m_circuit.NeuronCount(); i < 1001; ++i)
-        net.AddNeuron(60 + 60 * (i % 20), 120 + 60 * (i / 20));
+        net.m_editing.AddNeuron(60 + 60 * (i % 20), 120 + 60 * (i / 20));
     Make(QStringLiteral("1-3"), QStringLiteral("4 5"));
     const QByteArray before = Saved();
     Open();

@@ -31,6 +31,15 @@ protected:
     std::unique_ptr<Timed> dlg;
 };
 
+// Cancel after only a look tells the editor of no change: it would mark the file changed
+// (leaving the program would ask to save it) and run the model again.
+TEST_F(DrugTimeStrengthDlgTest, CancelAfterALookTellsOfNoChange)
+{
+    dlg->ClickButton(IDCANCEL);
+    ASSERT_EQ(editor.closed.size(), 1u);
+    EXPECT_TRUE(editor.drugEdits.empty());
+}
+
 TEST_F(DrugTimeStrengthDlgTest, ShowsTheAgentsAndTheirEffects)
 {
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Drug/Light Timed Application and Strength"));

@@ -23,8 +23,8 @@ protected:
     NetworkEditCxTest()
     {
         network.CreateDefaultNetwork();
-        network.AddNeuron(300, 300);
-        network.AddNeuron(400, 300);
+        network.m_editing.AddNeuron(300, 300);
+        network.m_editing.AddNeuron(400, 300);
     }
     Ec& Open(bool chain = false)
     {

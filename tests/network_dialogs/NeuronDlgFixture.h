@@ -34,7 +34,7 @@ protected:
     {
         CNetworkNeuronProps::s_bCompartmentOptions = 0;
         editor.network.CreateDefaultNetwork();
-        editor.network.AddNeuron(400, 300);
+        editor.network.m_editing.AddNeuron(400, 300);
     }
     ~NeuronDlgTest() override { CNetworkNeuronProps::s_bCompartmentOptions = 0; }
 

@@ -47,7 +47,7 @@ protected:
     void Grow(int n)
     {
         while (editor.network.m_circuit.NeuronCount() < n)
-            editor.network.AddNeuron(40, 40);
+            editor.network.m_editing.AddNeuron(40, 40);
     }
     void AddChannel(int neuron, const char* name)
     {

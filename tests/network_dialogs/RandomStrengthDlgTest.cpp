@@ -19,8 +19,8 @@ class RandomStrengthDlgTest : public basetest::BaseTest {
 protected:
     RandomStrengthDlgTest()
     {
-        net.AddNeuron(50, 50);
-        net.AddNeuron(150, 50);
+        net.m_editing.AddNeuron(50, 50);
+        net.m_editing.AddNeuron(150, 50);
         net.m_params.m_dRandomUpper = 0.6;
         net.m_params.m_dRandomLower = 0.2;
         net.m_params.m_dRandomSD = 0.05;
@@ -124,8 +124,8 @@ TEST_F(RandomStrengthDlgTest, TheDistributionEnablesItsEdits)
 // OK gives every connexion of a listed type a new factor in the range, the others 1.
 TEST_F(RandomStrengthDlgTest, OKDrawsTheFactorsAgain)
 {
-    net.AddConnexion(0, 1)->m_nType = 2;
-    net.AddConnexion(1, 0)->m_nType = 3;
+    net.m_editing.AddConnexion(0, 1)->m_nType = 2;
+    net.m_editing.AddConnexion(1, 0)->m_nType = 3;
     Run([&](RandomBlock& dlg) {
         Type(dlg, RandomBlock::IDC_SPIKING, "c");
         Click(dlg, IDOK);

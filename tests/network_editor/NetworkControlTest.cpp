@@ -32,7 +32,7 @@ protected:
     {
         AddNeuronAt(300, 200);
         // The default network's two stimuli go: the tests make their own.
-        Data().DeleteStimUIs();
+        Data().m_editing.DeleteStimUIs();
         doc.UpdateAllViews(0);
         ShowActive(view.ControlPane());
         doc.modified = false;
@@ -62,7 +62,7 @@ TEST_F(NetworkControlTest, ATargetListTypedIntoTheNewRowMakesOneStimulusWithAMar
     ASSERT_EQ(Stimuli(), 1);
     CStim* stim = Data().m_circuit.m_stimuli[0].get();
     ASSERT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), 2);
-    EXPECT_EQ(Data().GetStimulusTargets(stim), (std::vector<int>{0, 2}));
+    EXPECT_EQ(Data().m_editing.GetStimulusTargets(stim), (std::vector<int>{0, 2}));
     for (int m = 0; m < 2; ++m) {
         EXPECT_EQ(Data().m_circuit.StimMarker(m)->m_pStim, stim);
         EXPECT_EQ(Data().m_circuit.StimMarker(m)->m_offset, CPoint(0, -1));
@@ -85,7 +85,7 @@ TEST_F(NetworkControlTest, RetypedTargetsMoveTheMarkersAndClearedTargetsDeleteTh
     Panel().List()->setCurrentRow(1);
     EXPECT_EQ(Item<QLineEdit>(NC::IDC_TARGETS)->text().trimmed(), QStringLiteral("1 2"));
     Type(NC::IDC_TARGETS, QStringLiteral("2 3"));
-    EXPECT_EQ(Data().GetStimulusTargets(first), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Data().m_editing.GetStimulusTargets(first), (std::vector<int>{1, 2}));
     // The neuron that stays keeps its marker; the new one's sits at (0, -2).
     for (int m = 0; m < Data().m_circuit.m_stimMarkers.GetSize(); ++m) {
         if (Data().m_circuit.StimMarker(m)->m_pStim == first && Data().m_circuit.StimMarker(m)->m_pNeuron == &N(2)) {

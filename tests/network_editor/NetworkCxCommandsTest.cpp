@@ -90,7 +90,8 @@ protected:
     }
     std::tuple<int, int, double> Defaults()
     {
-        return {Data().m_nDefaultCxKind, Data().m_nDefaultCxType, Data().m_dDefaultCxDelay};
+        return {Data().m_editing.m_nDefaultCxKind, Data().m_editing.m_nDefaultCxType,
+                Data().m_editing.m_dDefaultCxDelay};
     }
     int Count() { return Data().m_circuit.m_cxList.GetSize(); }
 
@@ -333,7 +334,7 @@ TEST_F(NetworkCxCommandsTest, ADrawingFromANeuronInAGroupMakesNoConnexion)
 
 TEST_F(NetworkCxCommandsTest, PropertiesAndDeleteTakeTheConnexionWhoseSymbolIsClicked)
 {
-    Data().AddConnexion(2, 3);
+    Data().m_editing.AddConnexion(2, 3);
     Paint();
     // A click on no connexion opens nothing and deletes nothing.
     QueueClick(CPoint(700, 100));
@@ -356,7 +357,7 @@ TEST_F(NetworkCxCommandsTest, PropertiesAndDeleteTakeTheConnexionWhoseSymbolIsCl
 
 TEST_F(NetworkCxCommandsTest, TheContextCommandsTakeTheContextsConnexion)
 {
-    Data().AddConnexion(2, 3);
+    Data().m_editing.AddConnexion(2, 3);
     CNetworkSetup::ContextTarget target;
     target.cx = 1;
     target.set = true;
@@ -382,7 +383,7 @@ TEST_F(NetworkCxCommandsTest, TheContextCommandsTakeTheContextsConnexion)
 
 TEST_F(NetworkCxCommandsTest, DeleteAllAsksFirstAndKeepsTheMatrices)
 {
-    Data().AddChain(2, 5);
+    Data().m_editing.AddChain(2, 5);
     Data().m_circuit.m_matrices.emplace_back();
     ui.ExpectMessage(QStringLiteral("Are you sure you want to delete all connexions?"), IDNO);
     Command(ID_NET_DELETE_ALL_CX);

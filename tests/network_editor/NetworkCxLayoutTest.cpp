@@ -35,7 +35,7 @@ protected:
     // The paths the kept layout gives after the edit, and those of a layout of the whole.
     void ExpectAsWhole(const char* what, bool byParts = true)
     {
-        data.FillLayoutDisplay();
+        data.m_editing.FillLayoutDisplay();
         ASSERT_TRUE(kept.Update(data));
         EXPECT_EQ(kept.WholeChanged(), !byParts) << what;
         kept.ChangesPainted();
@@ -57,15 +57,15 @@ protected:
     NetworkCxLayoutTest()
     {
         for (int i = 0; i < kNeurons; ++i)
-            data.AddNeuron(0, 0)->MoveCentreTo(60 + 40 * (i % 6), 60 + 40 * (i / 6));
+            data.m_editing.AddNeuron(0, 0)->MoveCentreTo(60 + 40 * (i % 6), 60 + 40 * (i / 6));
         for (int i = 0; i < 30; ++i)
-            data.AddConnexion(1, 0);
+            data.m_editing.AddConnexion(1, 0);
         std::uniform_int_distribution<int> pick(0, kNeurons - 1);
         for (int i = 0; i < kNeurons; ++i)
             for (int k = 0; k < 10; ++k)
-                data.AddConnexion(i, pick(random));
-        data.AddConnexion(7, 7)->m_loopOffset = CPoint(30, -30);
-        data.AddConnexion(8, 30)->m_nodes = {CPoint(80, 20)};
+                data.m_editing.AddConnexion(i, pick(random));
+        data.m_editing.AddConnexion(7, 7)->m_loopOffset = CPoint(30, -30);
+        data.m_editing.AddConnexion(8, 30)->m_nodes = {CPoint(80, 20)};
         data.m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
         data.m_circuit.Neuron(20)->tag = data.m_circuit.Neuron(21)->tag = 0;
         ExpectAsWhole("made", false);
@@ -117,7 +117,7 @@ TEST_F(NetworkCxLayoutTest, OtherEditsLayOutTheWholeList)
 {
     data.m_circuit.m_cxList.RemoveAt(3);
     ExpectAsWhole("removed", false);
-    data.AddConnexion(2, 5);
+    data.m_editing.AddConnexion(2, 5);
     ExpectAsWhole("added", false);
     data.m_circuit.Neuron(5)->tag = 0;
     ExpectAsWhole("joined a group", false);
@@ -150,7 +150,7 @@ protected:
     NetworkCxLaneRulesTest()
     {
         for (const CPoint at : {CPoint(100, 100), CPoint(700, 100), CPoint(100, 700)})
-            data.AddNeuron(0, 0)->MoveCentreTo(at.x, at.y);
+            data.m_editing.AddNeuron(0, 0)->MoveCentreTo(at.x, at.y);
     }
 };
 
@@ -159,7 +159,7 @@ protected:
 TEST_F(NetworkCxLaneRulesTest, AnchorsMovedOntoLaterConnexionsLanesPushThemOut)
 {
     for (int target : {0, 0, 0, 1, 1, 1})
-        data.AddConnexion(2, target);
+        data.m_editing.AddConnexion(2, target);
     ExpectAsWhole("made", false);
     data.m_circuit.Neuron(0)->MoveCentreTo(702, 102);
     ExpectAsWhole("onto neuron 1");
@@ -172,10 +172,10 @@ TEST_F(NetworkCxLaneRulesTest, AConnexionShownAgainThatCrowdsItsNeuronMovesTheLa
     constexpr int kHidden = 5;
     data.m_layout.m_bCxVisible[CX_SPIKING][kHidden] = 0;
     for (int i = 0; i < 25; ++i)
-        data.AddConnexion(2, 0, CX_SPIKING, 0, 1.0);
+        data.m_editing.AddConnexion(2, 0, CX_SPIKING, 0, 1.0);
     data.m_circuit.m_cxList.At(24)->m_nType = kHidden;
     for (int i = 0; i < 3; ++i)
-        data.AddConnexion(1, 0, CX_SPIKING, 0, 1.0);
+        data.m_editing.AddConnexion(1, 0, CX_SPIKING, 0, 1.0);
     ExpectAsWhole("made", false);
     data.m_circuit.m_cxList.At(24)->m_nType = 0;
     ExpectAsWhole("shown again");

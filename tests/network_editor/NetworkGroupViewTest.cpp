@@ -31,8 +31,8 @@ protected:
             Data().m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
         N(2).tag = N(3).tag = 0;
         N(4).tag = 1;
-        Data().AddConnexion(2, 3);
-        Data().AddConnexion(3, 4);
+        Data().m_editing.AddConnexion(2, 3);
+        Data().m_editing.AddConnexion(3, 4);
         Paint();
     }
     void Run(UINT id) { ASSERT_TRUE(view.OnCmdMsg(id, nullptr)) << id; }
@@ -179,7 +179,7 @@ TEST_F(NetworkGroupViewTest, AfterThePaneIsClosedByItsCaptionButtonSetupEditsDoN
     // Moving a group and deleting neurons go on without it.
     const CPoint c = Data().m_circuit.Group(0)->GetCentre();
     Drag(c, CPoint(c.x + 40, c.y + 40));
-    ASSERT_TRUE(Data().DeleteNeuron(4));
+    ASSERT_TRUE(Data().m_editing.DeleteNeuron(4));
     doc.UpdateAllViews(HINT_NETWORK_CIRCUIT);
     Paint();
 }
@@ -202,9 +202,9 @@ TEST_F(NetworkGroupViewTest, NewDataGathersTheMembersAgain)
 // and not on the setup view.
 TEST_F(NetworkGroupViewTest, AMembersSpikesFlashOnTheGroupViewAlone)
 {
-    Data().DeleteNeuron(4);
-    Data().DeleteNeuron(3);
-    Data().DeleteNeuron(2);
+    Data().m_editing.DeleteNeuron(4);
+    Data().m_editing.DeleteNeuron(3);
+    Data().m_editing.DeleteNeuron(2);
     N(0).tag = 1;
     Run(ID_NET_VIEW_GROUP_CIRCUIT);
     Select({1});

@@ -56,7 +56,7 @@ protected:
 
 TEST_F(NetworkNeuronCommandsTest, AutoarrangeWarnsOnlyWhenThereIsACircuitToRearrange)
 {
-    ASSERT_TRUE(Data().DeleteNeuron(1));
+    ASSERT_TRUE(Data().m_editing.DeleteNeuron(1));
     ui.ScriptDialog([](CDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Add Multiple Neurons"));
         EXPECT_EQ(dialog.GetDlgItemText(CNetworkMultiAddNeuron::IDC_COUNT), QStringLiteral("5"));

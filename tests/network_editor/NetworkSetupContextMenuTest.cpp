@@ -332,10 +332,10 @@ TEST_F(NetworkContextMenuTest, StraightenEmptiesTheNodesAndDeleteNodeRemovesOnly
 // A stimulus shown at two neurons keeps going while one marker is left.
 TEST_F(NetworkContextMenuTest, DeleteStimulusKeepsAStimulusUntilItsLastMarkerGoes)
 {
-    Data().RemoveStimMarker(1); // the default stimulus of neuron 1
+    Data().m_editing.RemoveStimMarker(1); // the default stimulus of neuron 1
     CStim* stim = Data().m_circuit.StimMarker(0)->m_pStim;
     const size_t stimuli = Data().m_circuit.m_stimuli.size();
-    Data().AddStimUI(1, stim, 0, -3);
+    Data().m_editing.AddStimUI(1, stim, 0, -3);
     Paint();
     ASSERT_TRUE(view.ChooseFromContextMenu(StimAt(), ID_NET_CTX_DELETE_STIM));
     ASSERT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), 1);

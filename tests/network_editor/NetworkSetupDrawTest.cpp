@@ -26,8 +26,8 @@ protected:
 
 TEST_F(NetworkDrawTest, ThreeConnexionsFromOneDirectionTakeLanesZeroOneTwoAndMoveDownWhenOneGoes)
 {
-    Data().AddConnexion(0, 1);
-    Data().AddConnexion(0, 1);
+    Data().m_editing.AddConnexion(0, 1);
+    Data().m_editing.AddConnexion(0, 1);
     Paint();
     const CPoint aim = N(0).GetCentre();
     for (int lane = 0; lane < 3; ++lane)
@@ -45,10 +45,10 @@ TEST_F(NetworkDrawTest, ANeuronWithoutAFreeLaneTakesLaterConnexionsOnItsOutline)
 {
     const int below = AddNeuronAt(400, 600);
     for (int i = 1; i <= ConnexionLanes::kMaxLanes; ++i)
-        Data().AddConnexion(0, 1);
-    Data().AddConnexion(below, 1);
-    Data().AddConnexion(1, below);
-    Data().AddConnexion(1, below);
+        Data().m_editing.AddConnexion(0, 1);
+    Data().m_editing.AddConnexion(below, 1);
+    Data().m_editing.AddConnexion(1, below);
+    Data().m_editing.AddConnexion(1, below);
     Paint();
     const CPoint aim = N(0).GetCentre();
     const int last = ConnexionLanes::kMaxLanes - 1;
@@ -64,7 +64,7 @@ TEST_F(NetworkDrawTest, ANeuronWithoutAFreeLaneTakesLaterConnexionsOnItsOutline)
 TEST_F(NetworkDrawTest, SymbolsOfTwoConnexionsAtOneNeuronDoNotCoverEachOther)
 {
     const int third = AddNeuronAt(250, 500);
-    Data().AddConnexion(third, 1, CX_ELECTRICAL, 0, 0.0)->m_nodes = {CPoint(-50, -190)};
+    Data().m_editing.AddConnexion(third, 1, CX_ELECTRICAL, 0, 0.0)->m_nodes = {CPoint(-50, -190)};
     Paint();
     const CPoint a(Cx(0).x, Cx(0).y), b(Cx(1).x, Cx(1).y);
     // Where the second symbol would have gone without the first one there.
@@ -262,7 +262,7 @@ TEST_F(NetworkSetupTest, ALinkFromASphereToACylinderEndsAtItsNearerEndUnlessThat
 
 TEST_F(NetworkSetupTest, ResetLayoutAreaOnAnEmptyNetworkGivesTheClientSize)
 {
-    Data().DeleteAll();
+    Data().m_editing.DeleteAll();
     Data().m_nLayoutWidth = 3000;
     Data().m_nLayoutHeight = 2000;
     view.ResetLayoutArea();

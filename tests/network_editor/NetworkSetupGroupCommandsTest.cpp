@@ -206,8 +206,8 @@ TEST_F(NetworkSetupGroupCommandsTest, ShowGroupDescriptionTogglesTheNamesOnTheBo
     Run(ID_NET_SHOW_GROUP_DESCRIPTION);
     EXPECT_EQ(StateOf(view, ID_NET_SHOW_GROUP_DESCRIPTION).check, 1);
     EXPECT_TRUE(view.TooltipTextAt(c).isEmpty());
-    Data().FillLayoutDisplay();
-    EXPECT_EQ(Data().LayoutDisplay().showGroupDescriptions, 1);
+    Data().m_editing.FillLayoutDisplay();
+    EXPECT_EQ(Data().m_editing.LayoutDisplay().showGroupDescriptions, 1);
     Run(ID_NET_SHOW_GROUP_DESCRIPTION);
     EXPECT_EQ(StateOf(view, ID_NET_SHOW_GROUP_DESCRIPTION).check, 0);
 }

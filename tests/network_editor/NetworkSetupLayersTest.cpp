@@ -32,11 +32,11 @@ protected:
         for (int i = 0; i < Data().m_circuit.NeuronCount(); ++i)
             N(i).name = QStringLiteral("cell %1").arg(i + 1);
         Data().m_layout.m_bShowDescription = 1;
-        Data().AddConnexion(1, 2, CX_SPIKING, 1, 1.0);
-        Data().AddConnexion(2, 0, CX_NONSPIKING, 0, 1.0)->m_nodes = {CPoint(-50, -120)};
-        Data().AddConnexion(3, 1, CX_ELECTRICAL, 2, 1.0);
-        Data().AddConnexion(0, 3, CX_SPIKING, 0, 1.0)->m_dGain = 2.0;
-        Data().AddConnexion(4, 3, CX_SPIKING, 3, 1.0);
+        Data().m_editing.AddConnexion(1, 2, CX_SPIKING, 1, 1.0);
+        Data().m_editing.AddConnexion(2, 0, CX_NONSPIKING, 0, 1.0)->m_nodes = {CPoint(-50, -120)};
+        Data().m_editing.AddConnexion(3, 1, CX_ELECTRICAL, 2, 1.0);
+        Data().m_editing.AddConnexion(0, 3, CX_SPIKING, 0, 1.0)->m_dGain = 2.0;
+        Data().m_editing.AddConnexion(4, 3, CX_SPIKING, 3, 1.0);
         before = Paint();
     }
 
@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       v.ScrollToPosition(CPoint(40, 30));
                   }},
         LayerEdit{"DeletedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.m_circuit.m_cxList.RemoveAt(2); }},
-        LayerEdit{"AddedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.AddConnexion(4, 0, CX_SPIKING, 4, 1.0); }},
+        LayerEdit{"AddedConnexion",
+                  [](CNetworkData& d, CNetworkSetup&) { d.m_editing.AddConnexion(4, 0, CX_SPIKING, 4, 1.0); }},
         LayerEdit{"RenamedLabel",
                   [](CNetworkData& d, CNetworkSetup&) { d.m_circuit.Neuron(2)->name = QStringLiteral("renamed"); }},
         LayerEdit{"Zoomed", [](CNetworkData& d, CNetworkSetup&) { d.m_layout.m_nDrawingScale = 4; }},
@@ -127,7 +128,7 @@ using LargeLayoutTest = nettest::NetworkSetupTest;
 TEST_F(LargeLayoutTest, CancellingTheLayoutOfALargeCircuitHidesItsConnexions)
 {
     for (int i = 0; i < 260000; ++i)
-        Data().AddConnexion(0, 1, CX_SPIKING, 0, 1.0);
+        Data().m_editing.AddConnexion(0, 1, CX_SPIKING, 0, 1.0);
     doc.modified = false;
     CancelProgressWhenShown cancel;
     doc.UpdateAllViews(HINT_NETWORK_CIRCUIT);

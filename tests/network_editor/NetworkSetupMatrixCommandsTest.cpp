@@ -61,7 +61,7 @@ TEST_F(NetworkMatrixCommandsTest, MatrixCommandsNeedAMatrix)
 TEST_F(NetworkMatrixCommandsTest, DeleteAllOfThreeMatricesKeepsTheHandDrawnConnexions)
 {
     const int drawn = Data().m_circuit.m_cxList.GetSize();
-    Data().AddConnexion(2, 5);
+    Data().m_editing.AddConnexion(2, 5);
     AddMatrix({2, 3}, {4, 5}, 1);
     AddMatrix({4}, {2, 3}, 2);
     AddMatrix({5}, {2}, 3);
@@ -121,7 +121,7 @@ TEST_F(NetworkMatrixCommandsTest, HideAllTogglesAndOneHiddenLetterChecksHideSpec
 
 TEST_F(NetworkMatrixCommandsTest, StraightenAllLinesEmptiesTheNodes)
 {
-    CNetworkConnexion* cx = Data().AddConnexion(2, 3);
+    CNetworkConnexion* cx = Data().m_editing.AddConnexion(2, 3);
     cx->m_nodes = {CPoint(10, -60), CPoint(40, -60)};
     Run(ID_NET_STRAIGHTEN_ALL_CX);
     EXPECT_TRUE(cx->m_nodes.empty());
@@ -134,9 +134,9 @@ TEST_F(NetworkMatrixCommandsTest, MultiDeleteDeletesClickedConnexionsUntilAMiss)
 {
     Data().m_circuit.m_cxList.RemoveAll();
     EXPECT_FALSE(StateOf(view, ID_NET_MULTI_DELETE_CX).enabled);
-    Data().AddConnexion(2, 3);
-    Data().AddConnexion(4, 5);
-    Data().AddConnexion(3, 4);
+    Data().m_editing.AddConnexion(2, 3);
+    Data().m_editing.AddConnexion(4, 5);
+    Data().m_editing.AddConnexion(3, 4);
     Paint();
     EXPECT_TRUE(StateOf(view, ID_NET_MULTI_DELETE_CX).enabled);
     const CPoint first = Cx(0).GetRect().CenterPoint();

@@ -245,7 +245,7 @@ TEST_F(NetworkMouseTest, ReNumberGivesTheClickedNeuronsTheNextIDsAndKeepsTheirCo
 {
     AddNeuronAt(100, 500);
     AddNeuronAt(400, 500);
-    Data().AddConnexion(2, 3);
+    Data().m_editing.AddConnexion(2, 3);
     std::vector<CNetworkNeuron*> clicked = {&N(2), &N(0), &N(3), &N(1)};
     Paint();
     view.OnCmdMsg(ID_NET_RENUMBER, nullptr);

@@ -192,7 +192,7 @@ TEST_F(NetworkSetupTest, TheLightsFollowConnexionsChangedDuringARun)
     Data().m_circuit.m_cxList.RemoveAll();
     view.Activity().Frame();
     EXPECT_TRUE(view.Activity().LitConnexions().empty());
-    Data().AddConnexion(source, target);
+    Data().m_editing.AddConnexion(source, target);
     Data().m_runControl.Edited({NetworkEdit::kConnexions});
     Paint(); // the new connexion laid out
     EXPECT_TRUE(StepUntilAConnexionIsLit(Data(), view.Activity()));
@@ -288,7 +288,7 @@ TEST_F(NetworkSetupTest, ConnexionsPastedInAPauseAreTheOnesTheRunGoesOnWith)
     alone.CreateDefaultNetwork();
     for (CNetworkData* net : {&alone, &Data()}) {
         net->m_circuit.m_cxList.At(0)->m_nType = 4; // Hebbian
-        net->AddConnexion(1, 0, CX_ELECTRICAL, 0, 0);
+        net->m_editing.AddConnexion(1, 0, CX_ELECTRICAL, 0, 0);
     }
     const QString text = GetConnexionText(Data());
     for (CNetworkData* net : {&alone, &Data()}) {

@@ -52,7 +52,7 @@ protected:
     // A neuron centred on (x, y).
     int AddNeuronAt(int x, int y)
     {
-        Data().AddNeuron(x, y)->MoveCentreTo(x, y);
+        Data().m_editing.AddNeuron(x, y)->MoveCentreTo(x, y);
         return Data().m_circuit.NeuronCount() - 1;
     }
     // Answers the keyed notice and keeps its text.

@@ -20,7 +20,7 @@ protected:
     explicit NetworkCommandRulesTest(int neurons = 3)
     {
         for (int i = 0; i < neurons; ++i)
-            net.AddNeuron(100 + 100 * i, 100);
+            net.m_editing.AddNeuron(100 + 100 * i, 100);
     }
     bool Enabled(UINT id, int runState = RUN_NONE)
     {
@@ -61,9 +61,9 @@ TEST_F(NetworkCommandRulesTest, DeleteAllChainAndArrangeNeedTwoNeurons)
     } cases[] = {{1, false}, {2, true}, {3, true}};
     for (const Case& c : cases) {
         while (net.m_circuit.NeuronCount() > c.neurons)
-            net.DeleteNeuron(net.m_circuit.NeuronCount() - 1);
+            net.m_editing.DeleteNeuron(net.m_circuit.NeuronCount() - 1);
         while (net.m_circuit.NeuronCount() < c.neurons)
-            net.AddNeuron(0, 0);
+            net.m_editing.AddNeuron(0, 0);
         for (UINT id : {ID_NET_DELETE_ALL_NEURONS, ID_NET_CHAIN_CX, ID_NET_ARRANGE_NEURONS})
             EXPECT_EQ(Enabled(id), c.enabled) << id << " with " << c.neurons << " neurons";
         // Those without the two-neuron rule.
@@ -169,7 +169,7 @@ TEST_F(NetworkCommandRulesTest, CountsAndSwitchesOfTheDataEnableTheirCommands)
     EXPECT_FALSE(Enabled(ID_NET_ZAP));
     // Copying connexions needs one; pasting needs text; both need the permission.
     EXPECT_FALSE(Enabled(ID_NET_COPY_CX));
-    net.AddConnexion(0, 1);
+    net.m_editing.AddConnexion(0, 1);
     for (UINT id : {ID_NET_COPY_CX, ID_NET_EXPORT_CX_FILE, ID_NET_EXPORT_CX_CLIPBOARD})
         EXPECT_TRUE(Enabled(id)) << id;
     EXPECT_FALSE(Enabled(ID_NET_PASTE_CX));
@@ -180,7 +180,7 @@ TEST_F(NetworkCommandRulesTest, CountsAndSwitchesOfTheDataEnableTheirCommands)
         EXPECT_FALSE(Enabled(id)) << id;
     // Stimulus markers.
     EXPECT_FALSE(Enabled(ID_NET_DELETE_ALL_STIM));
-    net.AddStimulus(0, std::make_unique<CStim>(), 0, 0);
+    net.m_editing.AddStimulus(0, std::make_unique<CStim>(), 0, 0);
     EXPECT_TRUE(Enabled(ID_NET_DELETE_STIM));
     EXPECT_TRUE(Enabled(ID_NET_DELETE_ALL_STIM));
     // The configuration: not while locked, nor during a run.

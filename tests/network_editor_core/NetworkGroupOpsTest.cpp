@@ -17,7 +17,7 @@ protected:
     {
         net.m_layout.m_bSnapToGrid = 0;
         for (int i = 0; i < neurons; ++i)
-            net.AddNeuron(0, 0)->MoveCentreTo(100 + 60 * i, 100);
+            net.m_editing.AddNeuron(0, 0)->MoveCentreTo(100 + 60 * i, 100);
     }
     ~NetworkGroupOpsTest() override { RunState = RUN_NONE; }
 
@@ -39,11 +39,11 @@ protected:
     void ThreeGroups()
     {
         Select({1, 2});
-        net.GroupSelectedNeurons();
+        net.m_editing.GroupSelectedNeurons();
         Select({3, 4});
-        net.GroupSelectedNeurons();
+        net.m_editing.GroupSelectedNeurons();
         Select({5});
-        net.GroupSelectedNeurons();
+        net.m_editing.GroupSelectedNeurons();
     }
 
     CNetworkData net;
@@ -53,7 +53,7 @@ TEST_F(NetworkGroupOpsTest, AGroupOfTheSelectionLiesAtTheFirstNeuronAndTakesThem
 {
     Select({2, 4, 5});
     const CPoint first(net.m_circuit.Neuron(1)->x, net.m_circuit.Neuron(1)->y);
-    ASSERT_EQ(net.GroupSelectedNeurons(), 0);
+    ASSERT_EQ(net.m_editing.GroupSelectedNeurons(), 0);
     ASSERT_EQ(net.m_circuit.m_groups.GetSize(), 1);
     const CNetworkGroup& g = *net.m_circuit.Group(0);
     EXPECT_EQ(CPoint(g.x, g.y), first);
@@ -64,10 +64,10 @@ TEST_F(NetworkGroupOpsTest, AGroupOfTheSelectionLiesAtTheFirstNeuronAndTakesThem
     EXPECT_FALSE(net.m_circuit.AnyNeuronSelected());
     // The next group takes the next index.
     Select({6});
-    EXPECT_EQ(net.GroupSelectedNeurons(), 1);
+    EXPECT_EQ(net.m_editing.GroupSelectedNeurons(), 1);
     EXPECT_EQ(net.m_circuit.Neuron(5)->tag, 1);
     // Nothing selected: nothing made.
-    EXPECT_EQ(net.GroupSelectedNeurons(), -1);
+    EXPECT_EQ(net.m_editing.GroupSelectedNeurons(), -1);
     EXPECT_EQ(net.m_circuit.m_groups.GetSize(), 2);
 }
 
@@ -75,23 +75,23 @@ TEST_F(NetworkGroupOpsTest, DissolvingTwoGroupsLowersALaterGroupByTwo)
 {
     ThreeGroups();
     net.m_layout.m_nGroupShown = 2;
-    net.RemoveGroupFromNeurons(1);
-    net.RemoveGroupFromNeurons(0);
+    net.m_editing.RemoveGroupFromNeurons(1);
+    net.m_editing.RemoveGroupFromNeurons(0);
     EXPECT_EQ(Tags(), (std::vector<int>{-1, -1, -1, -1, 0, -1}));
     ASSERT_EQ(net.m_circuit.m_groups.GetSize(), 1);
     EXPECT_EQ(net.m_circuit.GetNeuronsInGroup(0), (std::vector<int>{4}));
     EXPECT_EQ(net.m_layout.m_nGroupShown, 0);
-    EXPECT_THROW(net.RemoveGroupFromNeurons(1), std::invalid_argument);
-    EXPECT_THROW(net.DeleteGroup(-1), std::invalid_argument);
+    EXPECT_THROW(net.m_editing.RemoveGroupFromNeurons(1), std::invalid_argument);
+    EXPECT_THROW(net.m_editing.DeleteGroup(-1), std::invalid_argument);
 }
 
 TEST_F(NetworkGroupOpsTest, DeletingAGroupDeletesItsNeuronsAndRenumbersTheRest)
 {
     ThreeGroups();
-    net.AddConnexion(0, 5); // from group 0 to the free neuron 6
-    net.AddConnexion(4, 5); // from group 2's neuron
+    net.m_editing.AddConnexion(0, 5); // from group 0 to the free neuron 6
+    net.m_editing.AddConnexion(4, 5); // from group 2's neuron
     net.m_layout.m_nGroupShown = 0;
-    ASSERT_TRUE(net.DeleteGroup(0));
+    ASSERT_TRUE(net.m_editing.DeleteGroup(0));
     EXPECT_EQ(net.m_circuit.NeuronCount(), 4);
     EXPECT_EQ(Tags(), (std::vector<int>{0, 0, 1, -1}));
     EXPECT_EQ(net.m_circuit.m_groups.GetSize(), 2);
@@ -106,8 +106,8 @@ TEST_F(NetworkGroupOpsTest, DeletingAGroupOfEveryNeuronLeavesOneDefaultNeuron)
 {
     for (int i = 0; i < net.m_circuit.NeuronCount(); ++i)
         net.m_circuit.Neuron(i)->selected = 1;
-    net.GroupSelectedNeurons();
-    ASSERT_TRUE(net.DeleteGroup(0));
+    net.m_editing.GroupSelectedNeurons();
+    ASSERT_TRUE(net.m_editing.DeleteGroup(0));
     EXPECT_EQ(net.m_circuit.NeuronCount(), 1);
     EXPECT_EQ(net.m_circuit.Neuron(0)->tag, -1);
     EXPECT_EQ(net.m_circuit.m_groups.GetSize(), 0);
@@ -118,7 +118,7 @@ TEST_F(NetworkGroupOpsTest, ASelectionThatSplitsACompartmentalNeuronMakesNoGroup
     net.m_circuit.LinkAsCompartments({0, 1, 2});
     Select({1, 2});
     EXPECT_FALSE(net.m_circuit.ContainsWholeCompartments(net.m_circuit.GetSelectedNeurons()));
-    EXPECT_EQ(net.GroupSelectedNeurons(), -1);
+    EXPECT_EQ(net.m_editing.GroupSelectedNeurons(), -1);
     EXPECT_EQ(net.m_circuit.m_groups.GetSize(), 0);
     EXPECT_TRUE(net.m_circuit.Neuron(1)->selected);
     // All of it, or none of it, may be grouped.

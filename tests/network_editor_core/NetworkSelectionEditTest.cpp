@@ -20,7 +20,7 @@ protected:
     {
         net.m_layout.m_bSnapToGrid = 0;
         for (int i = 0; i < neurons; ++i) {
-            CNetworkNeuron* n = net.AddNeuron(0, 0);
+            CNetworkNeuron* n = net.m_editing.AddNeuron(0, 0);
             n->m_dNeuronFactor = 100;
             n->MoveCentreTo(100 + 100 * i, 100);
             n->name = QStringLiteral("N%1").arg(i + 1);
@@ -71,12 +71,12 @@ using Pairs = std::vector<std::pair<int, int>>;
 TEST_F(NetworkSelectionEditTest, DuplicatingTwoJoinedNeuronsCopiesTheirConnexions)
 {
     // 1 → 2 with a bend, and 3 → 1; neurons 1 and 2 selected.
-    net.AddConnexion(0, 1)->m_nodes = {CPoint(50, -40)};
-    net.AddConnexion(2, 0)->m_nodes = {CPoint(0, 60)};
+    net.m_editing.AddConnexion(0, 1)->m_nodes = {CPoint(50, -40)};
+    net.m_editing.AddConnexion(2, 0)->m_nodes = {CPoint(0, 60)};
     net.m_circuit.Neuron(0)->selected = 1;
     net.m_circuit.Neuron(1)->selected = 1;
     // The first selected neuron's position (80, 80) goes to (130, 380): a move of (50, 300).
-    ASSERT_TRUE(net.DuplicateSelection(CPoint(130, 380)));
+    ASSERT_TRUE(net.m_editing.DuplicateSelection(CPoint(130, 380)));
     ASSERT_EQ(net.m_circuit.NeuronCount(), 6);
     EXPECT_EQ(net.m_circuit.Neuron(4)->GetCentre(), CPoint(150, 400));
     EXPECT_EQ(net.m_circuit.Neuron(5)->GetCentre(), CPoint(250, 400));
@@ -92,11 +92,11 @@ TEST_F(NetworkSelectionEditTest, DuplicatingTwoJoinedNeuronsCopiesTheirConnexion
 TEST_F(NetworkSelectionEditTest, DuplicatingTheSpecsThreeNeuronsGivesFourAndFive)
 {
     // Three neurons: 1 → 2 and 3 → 1; 1 and 2 copied become 4 and 5, with 4 → 5 and 3 → 4.
-    net.DeleteNeuron(3);
-    net.AddConnexion(0, 1);
-    net.AddConnexion(2, 0);
+    net.m_editing.DeleteNeuron(3);
+    net.m_editing.AddConnexion(0, 1);
+    net.m_editing.AddConnexion(2, 0);
     net.m_circuit.Neuron(0)->selected = net.m_circuit.Neuron(1)->selected = 1;
-    ASSERT_TRUE(net.DuplicateSelection(CPoint(0, 300)));
+    ASSERT_TRUE(net.m_editing.DuplicateSelection(CPoint(0, 300)));
     EXPECT_EQ(net.m_circuit.NeuronCount(), 5);
     EXPECT_EQ(CxIds(), (Pairs{{1, 2}, {3, 1}, {4, 5}, {3, 4}}));
 }
@@ -107,15 +107,15 @@ TEST_F(NetworkSelectionEditTest, ACopiedNeuronTakesItsMarkersLinksAndTypeAlong)
     marker->m_pNeuron = net.m_circuit.Neuron(1);
     marker->m_nModulator = 4;
     net.m_circuit.m_neuromodMarkers.Add(std::move(marker));
-    net.AddStimulus(1, std::make_unique<CStim>(), 0, 0);
+    net.m_editing.AddStimulus(1, std::make_unique<CStim>(), 0, 0);
     net.m_circuit.m_compartLinks.Assign({1, 2});
     net.m_circuit.m_compartLinks.Assign({2, 3});
-    CNetworkConnexion* cx = net.AddConnexion(1, 2);
+    CNetworkConnexion* cx = net.m_editing.AddConnexion(1, 2);
     cx->m_nKind = CX_ELECTRICAL;
     cx->m_nType = 5;
     cx->m_dGain = 0.5;
     net.m_circuit.Neuron(1)->selected = net.m_circuit.Neuron(2)->selected = 1;
-    ASSERT_TRUE(net.DuplicateSelection(CPoint(0, 0)));
+    ASSERT_TRUE(net.m_editing.DuplicateSelection(CPoint(0, 0)));
     ASSERT_EQ(net.m_circuit.m_neuromodMarkers.GetSize(), 2);
     EXPECT_EQ(net.m_circuit.NeuromodMarker(1)->m_pNeuron, net.m_circuit.Neuron(4));
     EXPECT_EQ(net.m_circuit.NeuromodMarker(1)->m_nModulator, 4);
@@ -138,10 +138,10 @@ TEST_F(NetworkSelectionEditTest, DuplicatingAGroupCopiesItsNeuronsIntoTheNewGrou
     group->selected = 1;
     net.m_circuit.Neuron(1)->tag = net.m_circuit.Neuron(2)->tag = 0;
     net.m_circuit.Neuron(1)->selected = 1; // selected as well: copied once, with its group
-    net.AddConnexion(1, 2);
-    net.AddConnexion(0, 1);
+    net.m_editing.AddConnexion(1, 2);
+    net.m_editing.AddConnexion(0, 1);
     // The reference is neuron 2 (first selected neuron) at (180, 80).
-    ASSERT_TRUE(net.DuplicateSelection(CPoint(180, 280)));
+    ASSERT_TRUE(net.m_editing.DuplicateSelection(CPoint(180, 280)));
     ASSERT_EQ(net.m_circuit.NeuronCount(), 6);
     ASSERT_EQ(net.m_circuit.m_groups.GetSize(), 2);
     EXPECT_EQ(net.m_circuit.Group(1)->name, QStringLiteral("pool"));
@@ -159,20 +159,20 @@ TEST_F(NetworkSelectionEditTest, DuplicatingSnapsTheNeuronsToTheGrid)
     net.m_layout.m_nLayoutOrigin = 0;
     net.m_circuit.Neuron(0)->selected = 1;
     // (80, 80) to (93, 207): the copy's centre (113, 227) snaps to (100, 250).
-    ASSERT_TRUE(net.DuplicateSelection(CPoint(93, 207)));
+    ASSERT_TRUE(net.m_editing.DuplicateSelection(CPoint(93, 207)));
     EXPECT_EQ(net.m_circuit.Neuron(4)->GetCentre(), CPoint(100, 250));
 }
 
 TEST_F(NetworkSelectionEditTest, AnAnnotationAloneIsCopiedToTheClickUnlessLocked)
 {
-    EXPECT_FALSE(net.DuplicateSelection(CPoint(10, 10)));
+    EXPECT_FALSE(net.m_editing.DuplicateSelection(CPoint(10, 10)));
     auto note = std::make_unique<CAnnotation>();
     note->x = 30;
     note->y = 40;
     note->name = QStringLiteral("hello");
     note->selected = 1;
     net.m_addIns.Add(std::move(note));
-    ASSERT_TRUE(net.DuplicateSelection(CPoint(300, 200)));
+    ASSERT_TRUE(net.m_editing.DuplicateSelection(CPoint(300, 200)));
     EXPECT_EQ(net.m_circuit.NeuronCount(), 4);
     ASSERT_EQ(net.m_addIns.GetSize(), 2);
     const CAddIn* copy = net.m_addIns.GetAt(1);
@@ -180,7 +180,7 @@ TEST_F(NetworkSelectionEditTest, AnAnnotationAloneIsCopiedToTheClickUnlessLocked
     EXPECT_EQ(copy->name, QStringLiteral("hello"));
     EXPECT_EQ(copy->selected, 0);
     net.m_bLockAnnotations = 1;
-    EXPECT_TRUE(net.DuplicateSelection(CPoint(0, 0)));
+    EXPECT_TRUE(net.m_editing.DuplicateSelection(CPoint(0, 0)));
     EXPECT_EQ(net.m_addIns.GetSize(), 2);
 }
 
@@ -191,13 +191,13 @@ TEST_F(NetworkSelectionEditTest, DeletingASelectedGroupDeletesItsNeurons)
     net.m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
     net.m_circuit.Neuron(0)->tag = net.m_circuit.Neuron(1)->tag = 0;
     net.m_circuit.Neuron(3)->tag = 1;
-    net.AddConnexion(0, 2);
-    net.AddConnexion(2, 3);
+    net.m_editing.AddConnexion(0, 2);
+    net.m_editing.AddConnexion(2, 3);
     auto image = std::make_unique<CAddIn>();
     image->selected = 1;
     net.m_addInsExtra.Add(std::move(image));
     net.m_addInsExtra.Add(std::make_unique<CAddIn>());
-    ASSERT_TRUE(net.DeleteSelection());
+    ASSERT_TRUE(net.m_editing.DeleteSelection());
     ASSERT_EQ(net.m_circuit.NeuronCount(), 2);
     EXPECT_EQ(NameAt(0), QStringLiteral("N3"));
     EXPECT_EQ(NameAt(1), QStringLiteral("N4"));
@@ -205,7 +205,7 @@ TEST_F(NetworkSelectionEditTest, DeletingASelectedGroupDeletesItsNeurons)
     EXPECT_EQ(net.m_circuit.GetNeuronsInGroup(0), (std::vector<int>{1}));
     EXPECT_EQ(CxIds(), (Pairs{{1, 2}}));
     EXPECT_EQ(net.m_addInsExtra.GetSize(), 1);
-    EXPECT_FALSE(net.AnythingSelected());
+    EXPECT_FALSE(net.m_editing.AnythingSelected());
 }
 
 TEST_F(NetworkSelectionEditTest, ARefusedDeletionEndsTheCommandWithTheLaterNeuronsDeleted)
@@ -216,7 +216,7 @@ TEST_F(NetworkSelectionEditTest, ARefusedDeletionEndsTheCommandWithTheLaterNeuro
     for (int i : {0, 1, 3})
         net.m_circuit.Neuron(i)->selected = 1;
     ui.ExpectMessage(QStringLiteral("You cannot delete a neuron showing on the Results screen. Clear screen?"), IDNO);
-    EXPECT_FALSE(net.DeleteSelection());
+    EXPECT_FALSE(net.m_editing.DeleteSelection());
     // Neuron 4 went (deletion runs from the last); 2 was refused and 1 is left.
     EXPECT_EQ(Names({0, 1, 2}), (std::vector<QString>{"N1", "N2", "N3"}));
     EXPECT_EQ(net.m_circuit.NeuronCount(), 3);
@@ -226,10 +226,10 @@ TEST_F(NetworkSelectionEditTest, RenumberingByClicksKeepsEveryReferenceOnItsNeur
 {
     // 1 → 2, 2 → 3, 4 → 1; a marker on 3; links 1-2 and 3-4; a matrix 2 → 4; result list
     // of kind 0 {1, 3}; display list {4}; the monitored neuron 2.
-    net.AddConnexion(0, 1);
-    net.AddConnexion(1, 2);
-    net.AddConnexion(3, 0);
-    net.AddStimulus(2, std::make_unique<CStim>(), 0, 0);
+    net.m_editing.AddConnexion(0, 1);
+    net.m_editing.AddConnexion(1, 2);
+    net.m_editing.AddConnexion(3, 0);
+    net.m_editing.AddStimulus(2, std::make_unique<CStim>(), 0, 0);
     net.m_circuit.m_compartLinks.Assign({0, 1});
     net.m_circuit.m_compartLinks.Assign({2, 3});
     net.m_circuit.m_compartLinks.m_conductances = {5.0, 7.0};
@@ -267,7 +267,7 @@ TEST_F(NetworkSelectionEditTest, RenumberingByClicksKeepsEveryReferenceOnItsNeur
 
 TEST_F(NetworkSelectionEditTest, ACtrlClickGoesOnNumberingAfterTheClickedNeuron)
 {
-    net.AddConnexion(3, 1);
+    net.m_editing.AddConnexion(3, 1);
     CNetworkRenumber renumber(net);
     EXPECT_TRUE(renumber.Click(1, true)); // neuron 2 stays; next place is 3
     EXPECT_EQ(renumber.NextPosition(), 2);
@@ -282,9 +282,9 @@ TEST_F(NetworkSelectionEditTest, ACtrlClickGoesOnNumberingAfterTheClickedNeuron)
 
 TEST_F(NetworkSelectionEditTest, MovingANeuronRefusesABadIndex)
 {
-    EXPECT_THROW(net.MoveNeuron(4, 0), std::invalid_argument);
-    EXPECT_THROW(net.MoveNeuron(0, -1), std::invalid_argument);
-    net.MoveNeuron(2, 2);
+    EXPECT_THROW(net.m_editing.MoveNeuron(4, 0), std::invalid_argument);
+    EXPECT_THROW(net.m_editing.MoveNeuron(0, -1), std::invalid_argument);
+    net.m_editing.MoveNeuron(2, 2);
     EXPECT_EQ(NameAt(2), QStringLiteral("N3"));
 }
 

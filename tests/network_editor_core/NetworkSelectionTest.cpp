@@ -19,7 +19,7 @@ protected:
     explicit NetworkSelectionTest(int neurons = 4)
     {
         for (int i = 0; i < neurons; ++i) {
-            CNetworkNeuron* n = net.AddNeuron(0, 0);
+            CNetworkNeuron* n = net.m_editing.AddNeuron(0, 0);
             n->m_dNeuronFactor = 100;
             n->MoveCentreTo(100 + 100 * i, 100);
         }
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(NetworkSelectionTest, TheSelectionIsAskedOfNeuronsGroupsAnnotationsAndImages)
 {
-    EXPECT_FALSE(net.AnythingSelected());
+    EXPECT_FALSE(net.m_editing.AnythingSelected());
     EXPECT_FALSE(net.m_circuit.AnyNeuronSelected());
     net.m_circuit.Neuron(1)->selected = 1;
     net.m_circuit.Neuron(3)->selected = 1;
@@ -56,22 +56,22 @@ TEST_F(NetworkSelectionTest, TheSelectionIsAskedOfNeuronsGroupsAnnotationsAndIma
     // pixel wider and two taller for the hit.
     EXPECT_EQ(net.m_circuit.GetSelectionRect(), CRect(179, 78, 421, 122));
     net.m_circuit.DeselectAllNeurons();
-    EXPECT_FALSE(net.AnythingSelected());
+    EXPECT_FALSE(net.m_editing.AnythingSelected());
     EXPECT_TRUE(net.m_circuit.GetSelectionRect().IsRectEmpty());
 
     AddGroup({});
     AddGroup({})->selected = 1;
     EXPECT_EQ(net.m_circuit.GetSelectedGroups(), (std::vector<int>{1}));
-    EXPECT_TRUE(net.AnythingSelected());
+    EXPECT_TRUE(net.m_editing.AnythingSelected());
     EXPECT_FALSE(net.m_circuit.AnyNeuronSelected());
     net.m_circuit.Group(1)->selected = 0;
     AddAnnotation(5, 5)->selected = 1;
-    EXPECT_TRUE(net.AnythingSelected());
+    EXPECT_TRUE(net.m_editing.AnythingSelected());
     net.m_addIns.GetAt(0)->selected = 0;
     auto image = std::make_unique<CAddIn>();
     image->selected = 1;
     net.m_addInsExtra.Add(std::move(image));
-    EXPECT_TRUE(net.AnythingSelected());
+    EXPECT_TRUE(net.m_editing.AnythingSelected());
 }
 
 TEST_F(NetworkSelectionTest, MovingTheSelectionMovesAGroupsNeuronsOnce)
@@ -82,7 +82,7 @@ TEST_F(NetworkSelectionTest, MovingTheSelectionMovesAGroupsNeuronsOnce)
     CAnnotation* note = AddAnnotation(10, 20);
     note->selected = 1;
     AddAnnotation(30, 40);
-    net.MoveSelection(7, -3);
+    net.m_editing.MoveSelection(7, -3);
     EXPECT_EQ(net.m_circuit.Neuron(0)->GetCentre(), CPoint(107, 97));
     EXPECT_EQ(net.m_circuit.Neuron(1)->GetCentre(), CPoint(207, 97));
     EXPECT_EQ(net.m_circuit.Neuron(2)->GetCentre(), CPoint(307, 97));
@@ -105,11 +105,11 @@ TEST_F(NetworkSelectionTest, AnArrowKeyMovesByTheGridSpacingWithSnapElseAPixel)
         net.m_circuit.Neuron(0)->selected = 1;
         net.m_layout.m_bSnapToGrid = c.snap;
         net.m_layout.m_nGridSpacing = c.spacing;
-        EXPECT_TRUE(net.NudgeSelection(c.direction));
+        EXPECT_TRUE(net.m_editing.NudgeSelection(c.direction));
         EXPECT_EQ(net.m_circuit.Neuron(0)->GetCentre(), c.centre) << c.snap << " " << c.spacing << " " << c.direction;
     }
     net.m_circuit.DeselectAllNeurons();
-    EXPECT_FALSE(net.NudgeSelection(4));
+    EXPECT_FALSE(net.m_editing.NudgeSelection(4));
     EXPECT_EQ(net.m_circuit.Neuron(1)->GetCentre(), CPoint(200, 100));
 }
 
@@ -169,7 +169,7 @@ TEST_F(NetworkSelectionTest, AStimulusMarkerSits20PixelsOutsideItsNeuron)
         {{3, 4}, {224, 132}},  // 40 x (0.6, 0.8)
         {{-1, 1}, {172, 128}}, // 40 / sqrt 2 = 28.28 → 28
     };
-    net.AddStimulus(1, std::make_unique<CStim>(), 0, 0);
+    net.m_editing.AddStimulus(1, std::make_unique<CStim>(), 0, 0);
     CNetworkStimUI* marker = net.m_circuit.StimMarker(0);
     for (const Case& c : cases) {
         marker->m_offset = c.offset;
@@ -192,7 +192,7 @@ TEST_F(NetworkSelectionTest, AStimulusMarkerOnAGroupedNeuronSits20PixelsOutsideT
 {
     // Neurons 1 and 3 in a group: its box (60, 60)-(340, 140), centre (200, 100).
     AddGroup({0, 2});
-    net.AddStimulus(0, std::make_unique<CStim>(), 0, 0);
+    net.m_editing.AddStimulus(0, std::make_unique<CStim>(), 0, 0);
     net.m_circuit.AttachLayoutElements();
     struct Case {
         CPoint offset, marker;
@@ -221,13 +221,13 @@ TEST_F(NetworkSelectionTest, NeuromodulatorMarkersAreHitOnlyWhileConnexionsAreSh
         net.m_circuit.m_neuromodMarkers.Add(std::move(marker));
     }
     net.m_circuit.AttachLayoutElements();
-    EXPECT_EQ(net.HitTestNeuromodMarkers(CPoint(134, 100)), 0);
-    EXPECT_EQ(net.HitTestNeuromodMarkers(CPoint(142, 108)), 0);
-    EXPECT_EQ(net.HitTestNeuromodMarkers(CPoint(143, 100)), -1);
-    EXPECT_EQ(net.HitTestNeuromodMarkers(CPoint(100, 66)), 1);
-    EXPECT_EQ(net.HitTestNeuromodMarkers(CPoint(100, 100)), -1);
+    EXPECT_EQ(net.m_editing.HitTestNeuromodMarkers(CPoint(134, 100)), 0);
+    EXPECT_EQ(net.m_editing.HitTestNeuromodMarkers(CPoint(142, 108)), 0);
+    EXPECT_EQ(net.m_editing.HitTestNeuromodMarkers(CPoint(143, 100)), -1);
+    EXPECT_EQ(net.m_editing.HitTestNeuromodMarkers(CPoint(100, 66)), 1);
+    EXPECT_EQ(net.m_editing.HitTestNeuromodMarkers(CPoint(100, 100)), -1);
     net.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] = 0;
-    EXPECT_EQ(net.HitTestNeuromodMarkers(CPoint(134, 100)), -1);
+    EXPECT_EQ(net.m_editing.HitTestNeuromodMarkers(CPoint(134, 100)), -1);
 }
 
 } // namespace

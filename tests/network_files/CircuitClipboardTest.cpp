@@ -53,7 +53,7 @@ TEST_F(CircuitClipboardTest, CopyThenPasteReproducesTheCircuitWithItsDescription
 {
     network.m_circuit.Neuron(1)->m_dDiameter = 70;
     CNetworkData other;
-    other.AddNeuron(50, 50);
+    other.m_editing.AddNeuron(50, 50);
     other.m_layout.m_bSnapToGrid = 0;
     const CRect corner = network.m_circuit.Neuron(0)->GetRect();
     ASSERT_EQ(netfiles::CopyCircuit(nullptr, network, {0, 1}, corner.TopLeft()), 1);
@@ -91,7 +91,7 @@ TEST_F(CircuitClipboardTest, PastedNeuronsSnapToTheGrid)
     netfiles::PasteCircuitAt(nullptr, network, CPoint(303, 207), CPoint(0, 0));
     ASSERT_EQ(network.m_circuit.NeuronCount(), 3);
     const CPoint c = network.m_circuit.Neuron(2)->GetCentre();
-    EXPECT_EQ(network.SnapToGrid(c.x, c.y), c);
+    EXPECT_EQ(network.m_editing.SnapToGrid(c.x, c.y), c);
 }
 
 TEST_F(CircuitClipboardTest, AShortPayloadChangesNothing)

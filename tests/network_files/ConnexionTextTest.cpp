@@ -61,8 +61,8 @@ TEST_F(ConnexionTextTest, AnEmptyListIsTitleHeaderAndOneEmptyLine)
 
 TEST_F(ConnexionTextTest, OneLinePerConnexionInListOrder)
 {
-    network.AddNeuron(300, 300)->name = QStringLiteral("third");
-    auto* cx = network.AddConnexion(2, 0);
+    network.m_editing.AddNeuron(300, 300)->name = QStringLiteral("third");
+    auto* cx = network.m_editing.AddConnexion(2, 0);
     cx->m_nKind = CX_ELECTRICAL;
     cx->m_nType = 3;
     cx->m_dDelay = 1.5;
@@ -197,13 +197,13 @@ TEST_F(ConnexionTextTest, NoAppendsYesReplacesCancelKeeps)
 
 TEST_F(ConnexionTextTest, CopyThenPasteReproducesTheList)
 {
-    network.AddNeuron(300, 300)->name = QStringLiteral("third");
-    auto* a = network.AddConnexion(2, 1);
+    network.m_editing.AddNeuron(300, 300)->name = QStringLiteral("third");
+    auto* a = network.m_editing.AddConnexion(2, 1);
     a->m_nKind = CX_ELECTRICAL;
     a->m_nType = 7;
     a->m_dDelay = 3.25;
     a->m_dGain = 0.5;
-    auto* b = network.AddConnexion(1, 2);
+    auto* b = network.m_editing.AddConnexion(1, 2);
     b->m_dRandomFactor = 1.75;
     const auto before = Connexions();
     ASSERT_EQ(netfiles::CopyConnexions(nullptr, network), 1);

@@ -31,7 +31,7 @@ int Count(const QString& text, const QString& what)
 
 TEST_F(ParameterReportTest, OneNeuronWithoutConnexionsHasTheNeuronsAndDrugsSectionsOnly)
 {
-    network.AddNeuron(100, 100);
+    network.m_editing.AddNeuron(100, 100);
     const QString text = netreport::GetWholeCircuitText(network);
     EXPECT_TRUE(text.startsWith("NEURON/COMPARTMENT PROPERTIES\n\nNEURON (IDs)\t" + FormatIDList({0}) + "\n"));
     EXPECT_EQ(Count(text, "DRUGS and/or LIGHT\n\nTarget Definitions\n"), 1);
@@ -43,8 +43,8 @@ TEST_F(ParameterReportTest, OneNeuronWithoutConnexionsHasTheNeuronsAndDrugsSecti
 TEST_F(ParameterReportTest, IdenticalNeuronsShareOneIdRange)
 {
     for (int i = 0; i < 3; ++i)
-        network.AddNeuron(100 + 50 * i, 100);
-    network.AddNeuron(300, 300)->m_dDiameter = 80; // a class of its own
+        network.m_editing.AddNeuron(100 + 50 * i, 100);
+    network.m_editing.AddNeuron(300, 300)->m_dDiameter = 80; // a class of its own
     network.m_circuit.Neuron(3)->name = QStringLiteral("big");
     const QString text = netreport::GetNeuronsText(network);
     EXPECT_EQ(Count(text, "NEURON (IDs)\t"), 2) << text.toStdString();
@@ -106,7 +106,7 @@ TEST_F(ParameterReportTest, DrugTablesLeaveOutNamelessSlotsAndShowTimedOnes)
 
 TEST_F(ParameterReportTest, AModulatingDrugNamesItsNeuromodulator)
 {
-    network.AddNeuron(100, 100);
+    network.m_editing.AddNeuron(100, 100);
     network.m_params.m_drugs[5].name = QStringLiteral("slot name");
     network.m_params.m_drugs[5].action = NetworkDrug::kModulate;
     network.m_params.m_drugs[5].modulator = 2;

@@ -15,7 +15,7 @@ protected:
     {
         data.CreateDefaultNetwork();
         while (data.m_circuit.NeuronCount() < 4)
-            data.AddNeuron(100 + 20 * data.m_circuit.NeuronCount(), 300);
+            data.m_editing.AddNeuron(100 + 20 * data.m_circuit.NeuronCount(), 300);
     }
     CNetworkData data;
 };

@@ -34,13 +34,13 @@ std::unique_ptr<CNetworkData> LargeNetwork()
     data->m_nLayoutHeight = (kLargeNeurons / kLargeColumns) * 50 + 100;
     data->m_layout.m_bSnapToGrid = 0;
     for (int i = 0; i < kLargeNeurons; ++i)
-        data->AddNeuron(0, 0)->MoveCentreTo(60 + 50 * (i % kLargeColumns), 60 + 50 * (i / kLargeColumns));
+        data->m_editing.AddNeuron(0, 0)->MoveCentreTo(60 + 50 * (i % kLargeColumns), 60 + 50 * (i / kLargeColumns));
     for (int i = 0; i < kLargeNeurons; ++i)
         for (int k = 1; k <= kLargeFanOut; ++k)
-            data->AddConnexion(i, (i + k) % kLargeNeurons);
+            data->m_editing.AddConnexion(i, (i + k) % kLargeNeurons);
     const QString equation = CStim().equation;
     for (int i = 0; i < kLargeColumns; ++i)
-        data->AddStimulus(
+        data->m_editing.AddStimulus(
             i, std::make_unique<CStim>(1.0, 10.0, 0, 5.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()), 0,
             -3);
     data->m_traceChoice.m_traceKinds[0].neurons = {0};

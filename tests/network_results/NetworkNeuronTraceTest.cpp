@@ -48,7 +48,7 @@ TEST_F(NetworkNeuronTraceTest, TheNetworkFindsTheTraceTheResultsRecord)
     for (const auto& set : settings) {
         CNetworkData net;
         for (int i = 0; i < 5; ++i)
-            net.AddNeuron(100 + 50 * i, 100);
+            net.m_editing.AddNeuron(100 + 50 * i, 100);
         net.m_traceChoice.m_traceKinds[0].neurons = {4, 1};
         net.m_traceChoice.m_traceKinds[1].neurons = {2};
         net.m_traceChoice.m_traceKinds[2].neurons = {0};
@@ -56,7 +56,7 @@ TEST_F(NetworkNeuronTraceTest, TheNetworkFindsTheTraceTheResultsRecord)
             net.m_axes[axis].m_bVisible = 1;
         set(net);
         for (int n = 0; n < net.m_circuit.NeuronCount(); ++n)
-            EXPECT_EQ(net.FindNeuronTrace(n), RecordedPotentialTrace(net, n))
+            EXPECT_EQ(net.m_editing.FindNeuronTrace(n), RecordedPotentialTrace(net, n))
                 << "setting " << setting << " neuron " << n;
         ++setting;
     }

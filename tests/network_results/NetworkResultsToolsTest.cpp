@@ -70,12 +70,12 @@ protected:
     {
         CNetworkData& d = Data();
         while (d.m_circuit.NeuronCount() < n)
-            d.AddNeuron(60 + 40 * d.m_circuit.NeuronCount(), 200);
+            d.m_editing.AddNeuron(60 + 40 * d.m_circuit.NeuronCount(), 200);
         d.m_circuit.m_cxList.RemoveAll();
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j)
                 if (i != j)
-                    d.AddConnexion(i, j)->m_nType = 0;
+                    d.m_editing.AddConnexion(i, j)->m_nType = 0;
         d.m_types.m_spikingTypes[0].m_bHebbian = 1;
         d.m_types.m_spikingTypes[0].m_dMaxAug = 4;
     }
@@ -415,7 +415,7 @@ TEST_F(NetworkResultsToolsTest, TheShownNeuronRangeStaysOrdered)
 {
     CNetworkData& d = Data();
     while (d.m_circuit.NeuronCount() < 6)
-        d.AddNeuron(60 + 40 * d.m_circuit.NeuronCount(), 200);
+        d.m_editing.AddNeuron(60 + 40 * d.m_circuit.NeuronCount(), 200);
     d.m_traceChoice.m_indexRange[0] = 2;
     d.m_traceChoice.m_indexRange[1] = 4;
     view.WriteForm();

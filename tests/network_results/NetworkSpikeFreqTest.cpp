@@ -200,8 +200,8 @@ TEST(SpikeFreqGeometryTest, SlotsLabelsAndBarsLieOnTheirPixels)
 TEST_F(NetworkSpikeFreqTest, GraphDrawsBarsInTheirSlotsAndNothingAboveTheTop)
 {
     CNetworkData& d = Data();
-    d.AddNeuron(400, 100);
-    d.AddNeuron(500, 100);
+    d.m_editing.AddNeuron(400, 100);
+    d.m_editing.AddNeuron(500, 100);
     d.m_traceChoice.m_fFreqValue = 90.0f; // 1 pixel per Hz in a 90-pixel graph
     d.m_traceChoice.m_nFreqWord = std::int32_t(RGB(255, 0, 0));
     CNetworkSpikeFreqDlg* dlg = Open();
@@ -246,7 +246,7 @@ TEST_F(NetworkSpikeFreqTest, GraphDrawsBarsInTheirSlotsAndNothingAboveTheTop)
 TEST_F(NetworkSpikeFreqTest, PointingAtABarReadsItsOwnRate)
 {
     CNetworkData& d = Data();
-    d.AddNeuron(400, 100);
+    d.m_editing.AddNeuron(400, 100);
     d.m_traceChoice.m_fFreqValue = 200.0f; // about 2.2 Hz a pixel in a 90-pixel graph
     CNetworkSpikeFreqDlg* dlg = Open();
     dlg->UpdateGraph({12.0f});
@@ -266,7 +266,7 @@ TEST_F(NetworkSpikeFreqTest, PointingAtABarReadsItsOwnRate)
 // The button itself puts the graph on the clipboard as a picture.
 TEST_F(NetworkSpikeFreqTest, TheCopyButtonPutsTheGraphOnTheClipboard)
 {
-    Data().AddNeuron(400, 100);
+    Data().m_editing.AddNeuron(400, 100);
     CNetworkSpikeFreqDlg* dlg = Open();
     dlg->UpdateGraph({12.0f});
     Graph(dlg, 200, 90);
@@ -306,7 +306,7 @@ TEST_F(NetworkSpikeFreqTest, UnusableListFallsBackToNeuronOneAndAnEmptyListShows
 TEST_F(NetworkSpikeFreqTest, CopyTextGivesOneLinePerMonitoredNeuron)
 {
     for (int i = 0; i < 3; ++i)
-        Data().AddNeuron(300 + 100 * i, 100);
+        Data().m_editing.AddNeuron(300 + 100 * i, 100);
     CNetworkSpikeFreqDlg* dlg = Open();
     TypeList(dlg, QStringLiteral("2,5"));
     dlg->UpdateGraph({10.0f, 0.0f});

@@ -27,7 +27,8 @@ std::unique_ptr<CNetworkData> NetworkOf(int neurons)
     auto data = std::make_unique<CNetworkData>();
     data->CreateDefaultNetwork();
     while (data->m_circuit.NeuronCount() < neurons)
-        data->AddNeuron(60 + 40 * (data->m_circuit.NeuronCount() % 10), 60 + 40 * (data->m_circuit.NeuronCount() / 10));
+        data->m_editing.AddNeuron(60 + 40 * (data->m_circuit.NeuronCount() % 10),
+                                  60 + 40 * (data->m_circuit.NeuronCount() / 10));
     data->m_circuit.m_cxList.RemoveAll();
     data->m_dSweepDuration = 5.0;
     data->m_bProgressive = 0;
@@ -127,7 +128,7 @@ TEST_F(NetworkStartChoicesTest, ChangeEachRunAtCertaintyMakesTheSameSetEveryTime
 TEST_F(NetworkStartChoicesTest, ReapplyingLeavesOtherConnexionsAlone)
 {
     AddAllToAllMatrix(50);
-    CNetworkConnexion* other = Data().AddConnexion(0, 1);
+    CNetworkConnexion* other = Data().m_editing.AddConnexion(0, 1);
     other->m_nType = 3;
     Data().m_circuit.m_bMatricesEachRun = 1;
     Start();

@@ -27,7 +27,7 @@ protected:
     {
         data.CreateDefaultNetwork();
         while (data.m_circuit.NeuronCount() < 10)
-            data.AddNeuron(100 + 20 * data.m_circuit.NeuronCount(), 300);
+            data.m_editing.AddNeuron(100 + 20 * data.m_circuit.NeuronCount(), 300);
     }
 
     // Neuron 0 gets three channels; the second has two gates.

@@ -23,7 +23,7 @@ protected:
     {
         data.CreateDefaultNetwork();
         while (data.m_circuit.NeuronCount() < 10)
-            data.AddNeuron(100 + 20 * data.m_circuit.NeuronCount(), 300);
+            data.m_editing.AddNeuron(100 + 20 * data.m_circuit.NeuronCount(), 300);
     }
 
     // Gives neuron n channels with the given gate counts.

@@ -121,7 +121,7 @@ bool CCxMatrix::Apply(CNetworkData& network, const Progress& progress) const
                 if (m_nProbability < 100 && std::uint64_t(RandomEngine()()) >= below)
                     continue;
                 auto cx = std::make_unique<CNetworkConnexion>(p, t, m_nKind, m_nType, m_dDelay);
-                network.ApplyRandomStrength(*cx);
+                network.m_editing.ApplyRandomStrength(*cx);
                 made.push_back(std::move(cx));
             }
         }

@@ -1,5 +1,7 @@
 #include "models/network/core/HHNeuronStep.h"
 
+#include "membrane/InlineExp4.h"
+
 #include <immintrin.h>
 
 #include <limits>
@@ -8,42 +10,6 @@ namespace {
 [[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256d All(double c)
 {
     return _mm256_set1_pd(c);
-}
-
-// InlineExp of four values: the same operations on each; a value outside its range
-// from the library, as InlineExp takes it.
-[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256d InlineExp4(__m256d x)
-{
-    using namespace InlineExpDetail;
-    const __m256i exponent = _mm256_and_si256(_mm256_srli_epi64(_mm256_castpd_si256(x), 52), _mm256_set1_epi64x(0x7ff));
-    const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(kLowest), exponent),
-                                            _mm256_cmpgt_epi64(exponent, _mm256_set1_epi64x(kLowest + kRange - 1)));
-    const __m256d shifted = _mm256_fmadd_pd(x, All(kInvLn2N), All(kShift));
-    const __m256i k = _mm256_castpd_si256(shifted);
-    const __m256d kd = _mm256_sub_pd(shifted, All(kShift));
-    __m256d r = _mm256_fmadd_pd(kd, All(kNegLn2HiN), x);
-    r = _mm256_fmadd_pd(kd, All(kNegLn2LoN), r);
-    const __m256i i = _mm256_slli_epi64(_mm256_and_si256(k, _mm256_set1_epi64x(kTableSize - 1)), 1);
-    const auto* table = reinterpret_cast<const long long*>(kTable);
-    const __m256d tail = _mm256_castsi256_pd(_mm256_i64gather_epi64(table, i, 8));
-    const __m256d scale =
-        _mm256_castsi256_pd(_mm256_add_epi64(_mm256_i64gather_epi64(table + 1, i, 8), _mm256_slli_epi64(k, 45)));
-    const __m256d r2 = _mm256_mul_pd(r, r);
-    __m256d sum = _mm256_fmadd_pd(_mm256_fmadd_pd(r, All(kC3), All(kC2)), r2, _mm256_add_pd(tail, r));
-    sum = _mm256_fmadd_pd(_mm256_mul_pd(r2, r2), _mm256_fmadd_pd(r, All(kC5), All(kC4)), sum);
-    __m256d y = _mm256_fmadd_pd(scale, sum, scale);
-    if (!_mm256_testz_si256(outside, outside)) {
-        alignas(32) double xs[4], ys[4];
-        alignas(32) std::int64_t out[4];
-        _mm256_store_pd(xs, x);
-        _mm256_store_pd(ys, y);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(out), outside);
-        for (int j = 0; j < 4; ++j)
-            if (out[j])
-                ys[j] = std::exp(xs[j]);
-        y = _mm256_load_pd(ys);
-    }
-    return y;
 }
 
 // The exponential of (v + shift) / scale.

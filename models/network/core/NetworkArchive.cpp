@@ -298,7 +298,7 @@ void CNetworkData::ExchangeResults(CArchive& ar)
     // The stored event lists: per sweep, one list per display-list entry.
     const std::int32_t sweeps = NetIoCount(ar, m_runState.m_eventLists.size(), 1, "count of stored sweeps");
     if (ar.IsLoading()) {
-        if (sweeps > kMaxListEntries)
+        if (sweeps > NetworkEditing::kMaxListEntries)
             throw CArchiveException::BadCount("count of stored sweeps", sweeps);
         if (!m_traceChoice.m_displayList.empty() &&
             sweeps > ar.BytesLeft() / (4 * qsizetype(m_traceChoice.m_displayList.size())))
@@ -424,7 +424,7 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
     if (ar.IsLoading()) {
         m_circuit.m_neurons.Read<CNetworkNeuron>(
             ar, [](const CAddIn& item) { NetCheckKind<CNetworkNeuron>(item, "neuron list"); });
-        if (m_circuit.NeuronCount() > kMaxNeurons)
+        if (m_circuit.NeuronCount() > NetworkEditing::kMaxNeurons)
             throw CArchiveException::BadCount("count of neurons", m_circuit.NeuronCount());
     } else {
         m_circuit.m_neurons.Serialize(ar);
@@ -470,7 +470,7 @@ void CNetworkData::ExchangeStimuliAndSettling(CArchive& ar)
     // A stimulus's archive holds at least its version, eleven numbers and its texts.
     const std::int32_t stimuli = NetIoCount(ar, m_circuit.m_stimuli.size(), 64, "count of stimuli");
     if (ar.IsLoading()) {
-        if (stimuli > kMaxStimuli)
+        if (stimuli > NetworkEditing::kMaxStimuli)
             throw CArchiveException::BadCount("count of stimuli", stimuli);
         m_circuit.m_stimuli.clear();
         for (int i = 0; i < stimuli; ++i)
@@ -525,10 +525,10 @@ void CNetworkData::ReadOldStimuli(CArchive& ar)
 {
     CAddInList old;
     old.Serialize(ar);
-    if (old.GetSize() > kMaxStimuli)
+    if (old.GetSize() > NetworkEditing::kMaxStimuli)
         throw CArchiveException::BadCount("count of stimuli", old.GetSize());
     NetCheckClass<CNetworkStim>(old, "stimulus list");
-    DeleteStimUIs();
+    m_editing.DeleteStimUIs();
     m_circuit.m_stimuli.clear();
     for (const auto& item : old) {
         auto& element = static_cast<CNetworkStim&>(*item);
@@ -545,7 +545,7 @@ void CNetworkData::DropOrphanMarkers()
     for (int i = m_circuit.m_stimMarkers.GetSize() - 1; i >= 0; --i)
         if (m_circuit.GetNeuronIndex(m_circuit.StimMarker(i)->m_pNeuron) < 0 ||
             m_circuit.GetStimIndex(m_circuit.StimMarker(i)->m_pStim) < 0)
-            RemoveStimMarker(i);
+            m_editing.RemoveStimMarker(i);
     for (int i = m_circuit.m_neuromodMarkers.GetSize() - 1; i >= 0; --i)
         if (m_circuit.GetNeuronIndex(m_circuit.NeuromodMarker(i)->m_pNeuron) < 0)
             m_circuit.m_neuromodMarkers.RemoveAt(i);

@@ -80,8 +80,8 @@ bool NetworkEditing::DeleteNeuron(int n)
         m_traceChoice.m_nFollowedNeuron = 1;
     }
     m_traceChoice.MonitoredNeuronDeleted(n);
-    if (shown && m_pDoc)
-        m_pDoc->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+    if (shown && m_scope.m_pDoc)
+        m_scope.m_pDoc->UpdateAllViews(HINT_NETWORK_CIRCUIT);
     return true;
 }
 
@@ -107,17 +107,17 @@ void NetworkEditing::DeleteAll()
     for (int k = 0; k < NetworkTraceChoice::kTraceKinds; ++k) {
         m_traceChoice.m_traceKinds[k].neurons.clear();
         m_traceChoice.m_traceKinds[k].lead = 0;
-        m_axes[k].m_bVisible = 0;
+        m_scope.m_axes[k].m_bVisible = 0;
     }
     m_traceChoice.m_traceKinds[0].neurons = {0};
     m_traceChoice.m_displayList = {0};
-    m_axes[0].m_bVisible = 1;
-    m_axes[0].m_strCaption = QStringLiteral("N1");
+    m_scope.m_axes[0].m_bVisible = 1;
+    m_scope.m_axes[0].m_strCaption = QStringLiteral("N1");
 }
 
 bool NetworkEditing::IsNeuronShown(int n, bool allLists) const
 {
-    switch (m_nDisplayMode) {
+    switch (m_scope.m_nDisplayMode) {
     case 1:
         return std::ranges::find(m_traceChoice.m_displayList, n) != m_traceChoice.m_displayList.end();
     case 2:
@@ -126,7 +126,7 @@ bool NetworkEditing::IsNeuronShown(int n, bool allLists) const
     default:
         for (int k = 0; k < NetworkTraceChoice::kTraceKinds; ++k) {
             const NetworkTraceKind& kind = m_traceChoice.m_traceKinds[k];
-            if (!m_axes[k].m_bVisible || (!allLists && kind.lead))
+            if (!m_scope.m_axes[k].m_bVisible || (!allLists && kind.lead))
                 continue;
             if (std::ranges::find(kind.neurons, n) != kind.neurons.end())
                 return true;

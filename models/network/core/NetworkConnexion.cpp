@@ -190,7 +190,7 @@ void CNetworkConnexion::Serialize(CArchive& ar)
         // The older layout holds no random factor: a new connexion's draw stands.
         m_dRandomFactor = 1.0;
         if (network)
-            network->ApplyRandomStrength(*this);
+            network->m_editing.ApplyRandomStrength(*this);
     }
     const std::int32_t version = legacy ? 0 : ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CNetworkConnexion::Serialize");

@@ -143,7 +143,7 @@ public:
 
     // Position (-1, -1), area factor, random factor and gain 1, every other number 0. The
     // network that adds a new connexion draws its random factor
-    // (CNetworkData::ApplyRandomStrength).
+    // (NetworkParams::ApplyRandomStrength).
     CNetworkConnexion();
     // What the archive and the circuit paste make: the same, without the random factor,
     // which the record gives (Serialize draws it for the older layout that lacks it).

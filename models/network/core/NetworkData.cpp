@@ -49,7 +49,13 @@ CNetworkData& RequireNetworkOfArchive(const CArchive& ar, const char* what)
     return *network;
 }
 
-NetworkEditing::NetworkEditing() : m_runState(m_circuit, m_types, m_params, m_traceChoice, m_dStep) {}
+NetworkEditing::NetworkEditing(NetworkCircuit& circuit, SynapseTypeTables& types, NetworkParams& params,
+                               NetworkTraceChoice& traceChoice, NetworkLayoutSettings& layout,
+                               NetworkRunState& runState, CScrollingScopeData& scope)
+    : m_circuit(circuit), m_types(types), m_params(params), m_traceChoice(traceChoice), m_layout(layout),
+      m_runState(runState), m_scope(scope)
+{
+}
 
 NetworkEditing::~NetworkEditing() = default;
 
@@ -173,14 +179,14 @@ void CNetworkData::CreateDefaultNetwork()
     m_traceChoice.m_traceKinds[2].neurons.push_back(0);
     m_traceChoice.m_traceKinds[2].lead = 1;
     const int row = m_layout.m_nLayoutOrigin + 2 * m_layout.m_nGridSpacing;
-    AddNeuron(m_layout.m_nLayoutOrigin + 2 * m_layout.m_nGridSpacing, row);
-    AddNeuron(m_layout.m_nLayoutOrigin + 5 * m_layout.m_nGridSpacing, row);
+    m_editing.AddNeuron(m_layout.m_nLayoutOrigin + 2 * m_layout.m_nGridSpacing, row);
+    m_editing.AddNeuron(m_layout.m_nLayoutOrigin + 5 * m_layout.m_nGridSpacing, row);
     if (m_circuit.NeuronCount() < 2)
         throw std::invalid_argument("the default network needs two neurons");
     m_circuit.Neuron(0)->name = QStringLiteral("pre-synaptic neuron");
     m_circuit.Neuron(1)->name = QStringLiteral("post-synaptic neuron");
     m_circuit.Neuron(1)->m_fillColour = 0x20C020;
-    AddConnexion(0, 1);
+    m_editing.AddConnexion(0, 1);
     AddDefaultStimuli(0, 1);
     m_traceChoice.m_displayList = {0, 1};
     m_traceChoice.m_indexRange = {1, m_circuit.NeuronCount()}; // "Voltage vs Neuron" shows every neuron
@@ -192,12 +198,12 @@ void CNetworkData::AddDefaultStimuli(int first, int second)
 {
     // A pulse into each neuron, the second later than the first.
     const QString equation = CStim().equation;
-    AddStimulus(first,
-                std::make_unique<CStim>(1.0, 10.0, 0, 20.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()), 0,
-                -3);
-    AddStimulus(second,
-                std::make_unique<CStim>(1.0, 10.0, 0, 120.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()), 0,
-                -3);
+    m_editing.AddStimulus(
+        first, std::make_unique<CStim>(1.0, 10.0, 0, 20.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()), 0,
+        -3);
+    m_editing.AddStimulus(
+        second, std::make_unique<CStim>(1.0, 10.0, 0, 120.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()), 0,
+        -3);
 }
 
 void NetworkParams::ApplyRandomStrength(const SynapseTypeTables& types, CNetworkConnexion& cx) const

@@ -4,14 +4,15 @@
 // the layout settings with the puzzle (NetworkLayoutSettings.h) and the run's state with
 // the results recorded (NetworkRunState.h). Each part holds the commands that work on it
 // alone; the Hebbian memory is a service over the three parts it uses (NetworkMemory.h).
-// The circuit's edits (NetworkEditing.h), the base of CNetworkData, hold the parts as
-// members (m_circuit, m_types, m_params, m_traceChoice, m_layout, m_runState), named where
-// they are used (net.m_circuit.Neuron(i)), with what works on several parts. The run is a
-// service member, m_runControl (NetworkRunControl.h), made after the parts with references
-// to the ones it prepares and steps and to the scope data's clock (net.m_runControl.Step()).
-// Here the whole, with what needs all of it (the connection matrices applied), which is
-// stored in parameter files (NetworkArchive.cpp, the older layout NetworkLegacy.cpp). The
-// step itself (NetworkRun.h) is not included here.
+// CNetworkData is scope data composed of these parts, its members (m_circuit, m_types,
+// m_params, m_traceChoice, m_layout, m_runState), named where they are used
+// (net.m_circuit.Neuron(i)), and of two services made after them with references to the
+// parts they use: the circuit's edits with what works on several parts (m_editing,
+// NetworkEditing.h) and the run, which prepares and steps the parts on the scope data's
+// clock (m_runControl, NetworkRunControl.h; net.m_runControl.Step()). Here the whole, with
+// what needs all of it (the connection matrices applied), which is stored in parameter
+// files (NetworkArchive.cpp, the older layout NetworkLegacy.cpp). The step itself
+// (NetworkRun.h) is not included here.
 //
 // Every index a file or the clipboard gives is checked once the list it indexes has been
 // read; a bad one refuses the whole read, and a read goes into a fresh object, so the
@@ -24,6 +25,7 @@
 #include "membrane/MembraneSettings.h"
 #include "models/network/core/NetworkEditing.h"
 #include "models/network/core/NetworkRunControl.h"
+#include "scope/ScrollingScopeData.h"
 
 #include <memory>
 
@@ -39,13 +41,24 @@ constexpr int HINT_NETWORK_DRUGS = 16;
 // The time unit (ms or s) changed.
 constexpr int HINT_NETWORK_TIME_UNITS = 32;
 
-class CNetworkData : public NetworkEditing {
+class CNetworkData : public CScrollingScopeData {
     DECLARE_SERIAL(CNetworkData)
 public:
     static constexpr std::int32_t kVersion = 22;
 
-    // The run: its preparation, steps, the edits that reach it and its end, over the parts
-    // (net.m_runControl.Step()).
+    // The network's parts.
+    NetworkCircuit m_circuit;
+    SynapseTypeTables m_types;
+    NetworkParams m_params;
+    NetworkTraceChoice m_traceChoice;
+    NetworkLayoutSettings m_layout;
+    // The run's state and the results it records; after the parts it works on, which it
+    // holds by reference (the run control prepares and steps it).
+    NetworkRunState m_runState{m_circuit, m_types, m_params, m_traceChoice, m_dStep};
+    // The services over the parts, made after them: the circuit's edits and the commands
+    // that work on several parts (net.m_editing.AddNeuron(x, y)), and the run: its
+    // preparation, steps, the edits that reach it and its end (net.m_runControl.Step()).
+    NetworkEditing m_editing{m_circuit, m_types, m_params, m_traceChoice, m_layout, m_runState, *this};
     NetworkRunControl m_runControl{m_circuit, m_types, m_params, m_traceChoice, m_runState, *this};
 
     CNetworkData();

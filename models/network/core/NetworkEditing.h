@@ -3,10 +3,12 @@
 // and pasted (NetworkData.cpp, NetworkCircuit.cpp, NetworkStimOps.cpp,
 // NetworkSelectionEdit.cpp), the grid and the layout's display (NetworkLayoutPaths.cpp),
 // and the commands that work on more than one part (the selection moved, copied and
-// deleted, the neuron commands, groups, random strength). The base of CNetworkData that
-// holds the data's parts as members (the circuit m_circuit, the type tables, the
-// parameters, the trace choice, the layout settings, the run's state); the run
-// (NetworkRunControl.h) is a member of CNetworkData over these parts, which the edits do
+// deleted, the neuron commands, groups, random strength). A service of CNetworkData, its
+// member m_editing (net.m_editing.AddNeuron(x, y)), made after the parts with references
+// to the ones it works on under the names the parts have in the network (the circuit
+// m_circuit, the type tables, the parameters, the trace choice, the layout settings, the
+// run's state) and to the scope data (m_scope: the axes shown, the annotations and images,
+// the document). The run (NetworkRunControl.h) is a service beside it, which the edits do
 // not call: an edit during a run is told to it by the editor (net.m_runControl.Edited).
 #pragma once
 
@@ -19,26 +21,23 @@
 #include "models/network/core/NetworkSelection.h"
 #include "models/network/core/NetworkTraceChoice.h"
 #include "models/network/core/SynapseTables.h"
-#include "scope/ScrollingScopeData.h"
 
 #include <QString>
 #include <memory>
 #include <vector>
 
 class CArchive;
+class CScrollingScopeData;
 class CStim;
 
-class NetworkEditing : public CScrollingScopeData {
+class NetworkEditing {
 public:
-    // The network's parts.
-    NetworkCircuit m_circuit;
-    SynapseTypeTables m_types;
-    NetworkParams m_params;
-    NetworkTraceChoice m_traceChoice;
-    NetworkLayoutSettings m_layout;
-    // The run's state and the results it records; after the parts it works on, which it
-    // holds by reference (NetworkRunControl.h prepares and steps it).
-    NetworkRunState m_runState;
+    NetworkEditing(NetworkCircuit& circuit, SynapseTypeTables& types, NetworkParams& params,
+                   NetworkTraceChoice& traceChoice, NetworkLayoutSettings& layout, NetworkRunState& runState,
+                   CScrollingScopeData& scope);
+    ~NetworkEditing();
+    NetworkEditing(const NetworkEditing&) = delete;
+    NetworkEditing& operator=(const NetworkEditing&) = delete;
 
     // Counts read from files beyond these are refused before anything is allocated.
     static constexpr int kMaxNeurons = 100000;
@@ -202,7 +201,13 @@ public:
     // strength factor (NetworkMatrixOps.cpp).
     void SpecifyRandomStrength(const RandomStrengthPercent& percent);
 
-protected:
-    NetworkEditing();
-    ~NetworkEditing() override;
+    // The network's parts the edits work on, and the scope data: the axes shown, the
+    // annotations and images, the document (open, as the parts are on the network).
+    NetworkCircuit& m_circuit;
+    SynapseTypeTables& m_types;
+    NetworkParams& m_params;
+    NetworkTraceChoice& m_traceChoice;
+    NetworkLayoutSettings& m_layout;
+    NetworkRunState& m_runState;
+    CScrollingScopeData& m_scope;
 };

@@ -162,7 +162,7 @@ void CNetworkData::ReadLegacyCircuit(CArchive& ar)
     if (n == 0)
         throw CArchiveException(CArchiveException::badValue,
                                 QStringLiteral("The network has no neurons. The file cannot be read."));
-    if (n > kMaxNeurons)
+    if (n > NetworkEditing::kMaxNeurons)
         throw CArchiveException::BadCount("count of neurons", n);
     m_circuit.m_cxList.Read<CNetworkConnexion>(ar, [n](const CAddIn& item) {
         if (!item.IsKindOf(CNetworkConnexion::ThisClass()))
@@ -227,7 +227,7 @@ void CNetworkData::ShiftLegacyLayout()
     }
     // The older layout stores no size of its own: the layout holds the diagram, with a
     // grid cell to spare, so that nothing lies beyond the reach of scrolling.
-    FillLayoutDisplay();
+    m_editing.FillLayoutDisplay();
     CPoint extent = m_circuit.GetDiagramExtent();
     for (const auto& item : m_addIns)
         extent = CPoint(std::max(extent.x, item->GetRect().right), std::max(extent.y, item->GetRect().bottom));

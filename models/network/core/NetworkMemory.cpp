@@ -23,7 +23,7 @@ bool ChooseRunValues(CNetworkData& network)
     if (network.m_params.m_bUseRandomParams && network.m_params.m_bParamsEachRun)
         for (int i = 0; i < network.m_circuit.NeuronCount(); ++i)
             network.m_circuit.Neuron(i)->ApplyRandomVariation();
-    network.AnyNeuronMatchesRandomTarget();
+    network.m_editing.AnyNeuronMatchesRandomTarget();
     if (!network.m_circuit.m_bMatricesEachRun || network.m_circuit.m_matrices.empty())
         return false;
     network.ReapplyMatrices();

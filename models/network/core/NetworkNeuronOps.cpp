@@ -149,8 +149,8 @@ bool NetworkEditing::ConfirmDeletingShown(int n)
     if (AfxMessageBox(QStringLiteral("You cannot delete a neuron showing on the Results screen. Clear screen?"),
                       MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
-    if (m_pDoc)
-        m_pDoc->UpdateAllViews(HINT_NETWORK_CLEAR_RESULTS);
+    if (m_scope.m_pDoc)
+        m_scope.m_pDoc->UpdateAllViews(HINT_NETWORK_CLEAR_RESULTS);
     return true;
 }
 
@@ -213,7 +213,7 @@ int NetworkEditing::FindNeuronTrace(int n) const
         return -1;
     int trace = 0;
     for (int axis = 0; axis < NetworkTraceChoice::kTraceKinds; ++axis) {
-        if (!m_axes[axis].m_bVisible)
+        if (!m_scope.m_axes[axis].m_bVisible)
             continue;
         const NetworkTraceKind& list = m_traceChoice.m_traceKinds[axis];
         for (int listed : list.neurons) {
@@ -225,7 +225,8 @@ int NetworkEditing::FindNeuronTrace(int n) const
     const int monitored =
         m_traceChoice.m_bSeparateMonitored ? m_traceChoice.m_nMonitored[0] : m_traceChoice.m_nMonitoredNeuron;
     const int potentialAxis = NetworkRunControl::TraceKindToAxis(0);
-    if (m_traceChoice.m_traceKinds[0].extra && potentialAxis >= 0 && m_axes[potentialAxis].m_bVisible && monitored == n)
+    if (m_traceChoice.m_traceKinds[0].extra && potentialAxis >= 0 && m_scope.m_axes[potentialAxis].m_bVisible &&
+        monitored == n)
         return trace;
     return -1;
 }

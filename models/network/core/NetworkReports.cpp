@@ -134,7 +134,7 @@ QString GetElectricalTypesText(const CNetworkData& network)
 
 QString GetNeuromodTypesText(const CNetworkData& network)
 {
-    return TypesText("NEUROMODULATORS\n\n", "Neuromodulator ID\t%c\n", network.GetNeuromodTypesInUse(),
+    return TypesText("NEUROMODULATORS\n\n", "Neuromodulator ID\t%c\n", network.m_editing.GetNeuromodTypesInUse(),
                      [&](int t, QString& text) { network.m_types.m_neuromodTypes[size_t(t)].ToText(text); });
 }
 
@@ -203,7 +203,7 @@ QString GetWholeCircuitText(CNetworkData& network)
         text += GetNeuromodTypesText(network) + S() + QLatin1Char('\n');
     if (!network.m_circuit.m_stimuli.empty()) {
         QString stimuli;
-        network.CopyStimuliAsText(stimuli);
+        network.m_editing.CopyStimuliAsText(stimuli);
         text += stimuli + S() + S() + QLatin1Char('\n');
     }
     return text + GetDrugsText(network);

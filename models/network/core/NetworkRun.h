@@ -46,6 +46,7 @@
 #include "models/network/core/PlainNeuronStep.h"
 #include "models/network/core/SynapseTables.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -328,6 +329,10 @@ private:
     // step(record, k) for the k-th of them; a zapped one from its record as such.
     template <bool kEvery, class KindStep>
     bool StepRecordsOf(const std::vector<std::uint32_t>& neurons, const KindStep& step);
+    // The same for the integrate-and-fire records with InlineExp's exponentials: runs of four
+    // quiet records (PlainFourStep.h) step together, the others one by one.
+    template <bool kEvery, class PlainStep>
+    bool StepPlainRecordsInFours(const std::vector<std::uint32_t>& neurons, const PlainStep& step);
     // Every neuron in list order, each from its record of either kind: the step of a
     // network whose neurons that may draw random numbers are of both kinds. The draws
     // come from one shared engine, and a seed gives the same spikes only while they keep
@@ -530,5 +535,9 @@ private:
     HHRunRecords m_hhRun;
     HHRunRecords m_plainChannels; // the integrate-and-fire neurons' channels and gates
     std::int32_t m_nPlainLookupTables = 0;
+    // How many plain records the last step that tried fours stepped in them, and the steps
+    // since one tried (StepPlainRecords).
+    size_t m_nPlainInFours = SIZE_MAX / 2;
+    std::uint32_t m_nStepsWithoutFours = 0;
     std::int32_t m_plainMonitored[kMonitored] = {};
 };

@@ -7,6 +7,7 @@
 #include "models/network/core/NetworkConnexion.h"
 #include "models/network/core/NetworkParams.h"
 #include "models/network/core/NetworkTraceChoice.h"
+#include "models/network/core/PlainFourStep.h"
 
 #include <algorithm>
 #include <bit>
@@ -295,7 +296,72 @@ template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepPlainReco
     const auto step = PlainStepOf<E>(m_records, RecordTypesOfStep(), m_env, m_plainChannels);
     // A network of plain neurons alone goes through them without their list.
     const std::vector<std::uint32_t>& list = m_records.plainNeurons;
-    return list.size() == m_records.record.size() ? StepRecordsOf<true>(list, step) : StepRecordsOf<false>(list, step);
+    const bool every = list.size() == m_records.record.size();
+    // Fours pay where most records step in them; where few did, they are tried again
+    // every 64th step, as the records' inputs come and go.
+    if constexpr (std::is_same_v<E, FusedExp>) {
+        constexpr std::uint32_t kTryAgain = 64;
+        if (2 * m_nPlainInFours >= list.size() || ++m_nStepsWithoutFours >= kTryAgain) {
+            m_nStepsWithoutFours = 0;
+            return every ? StepPlainRecordsInFours<true>(list, step) : StepPlainRecordsInFours<false>(list, step);
+        }
+    }
+    return every ? StepRecordsOf<true>(list, step) : StepRecordsOf<false>(list, step);
+}
+
+// As StepRecordsOf, but four quiet records in a row (PlainFour::Quiet, not zapped) step
+// together while the synapses are not held.
+template <bool kEvery, class PlainStep>
+[[gnu::target("avx2,fma")]] bool CNetworkRun::StepPlainRecordsInFours(const std::vector<std::uint32_t>& neurons,
+                                                                      const PlainStep& step)
+{
+    constexpr size_t kAhead = 4;
+    const std::uint32_t* const list = neurons.data();
+    const size_t count = neurons.size();
+    const size_t ahead = PrefetchLimit(count);
+    const std::uint8_t* const zapped = m_stepZapped.data();
+    NeuronRecord* const record = m_records.record.data();
+    const auto index = [list](size_t k) { return kEvery ? k : size_t(list[k]); };
+    const bool fours = !step.synapsesOff && count >= 4 && PlainFour::NeuronFieldsTogether(*record[index(0)].neuron);
+    size_t inFours = 0;
+    for (size_t k = 0; k < count;) {
+        if (fours && k + 4 <= count) {
+            // The first record asked alone: where few are quiet, most fours end there.
+            NeuronRecord* four[4];
+            bool tryFour = PlainFour::Quiet(record[index(k)]);
+#pragma GCC unroll 4
+            for (size_t j = 0; j < 4; ++j) {
+                const size_t i = index(k + j);
+                four[j] = &record[i];
+                tryFour = tryFour && !zapped[i];
+            }
+            if (tryFour) {
+                if (const int spikes = PlainFour::Step(four, step.types.equilibrium, step.dt, step.spikesOff);
+                    spikes >= 0) {
+#pragma GCC unroll 4
+                    for (size_t j = 0; j < 4; ++j)
+                        if ((spikes >> j) & 1)
+                            m_stepSpikers.push_back(std::int32_t(index(k + j)));
+                    k += 4;
+                    inFours += 4;
+                    continue;
+                }
+            }
+        }
+        if (k + kAhead < ahead)
+            PrefetchRecordNeuron(*record[index(k + kAhead)].neuron);
+        const size_t i = index(k);
+        NeuronRecord& r = record[i];
+        if (zapped[i])
+            StepZappedRecord(r, step.dt);
+        else if (!step(r, k, false))
+            return false;
+        else if (r.spiked)
+            m_stepSpikers.push_back(std::int32_t(i));
+        ++k;
+    }
+    m_nPlainInFours = inFours;
+    return true;
 }
 
 template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepHHRecords()

@@ -33,7 +33,7 @@ bool NetworkEditing::AnythingSelected() const
 {
     const auto& net = *this;
     return net.m_circuit.m_neurons.HasSelection() || net.m_circuit.m_groups.HasSelection() ||
-           net.m_addIns.HasSelection() || net.m_addInsExtra.HasSelection();
+           net.m_scope.m_addIns.HasSelection() || net.m_scope.m_addInsExtra.HasSelection();
 }
 
 CRect NetworkCircuit::GetSelectionRect() const
@@ -58,7 +58,7 @@ void NetworkEditing::MoveSelection(int dx, int dy)
     for (const auto& group : net.m_circuit.m_groups)
         if (group->selected)
             group->Offset(dx, dy);
-    for (CAddInList* list : {&net.m_addIns, &net.m_addInsExtra})
+    for (CAddInList* list : {&net.m_scope.m_addIns, &net.m_scope.m_addInsExtra})
         for (const auto& item : *list)
             if (item->selected)
                 item->Offset(dx, dy);

@@ -9,7 +9,7 @@ class CNetworkData;
 // Re-numbering neurons by clicking them in the wanted order. Each click without Ctrl
 // moves the neuron to the next place (its ID becomes the next ID); a Ctrl-click leaves
 // the neuron where it is and numbering goes on after it. The renumbering keeps every
-// reference to a neuron (CNetworkData::MoveNeuron).
+// reference to a neuron (NetworkEditing::MoveNeuron).
 class CNetworkRenumber {
 public:
     explicit CNetworkRenumber(CNetworkData& network) : m_network(network) {}

@@ -145,7 +145,7 @@ bool NetworkEditing::DuplicateSelection(CPoint at)
     NetworkEditing& net = *this;
     const CAddIn* reference = FirstSelected(net.m_circuit.m_neurons, false);
     reference = reference ? reference : FirstSelected(net.m_circuit.m_groups, false);
-    reference = reference ? reference : FirstSelected(net.m_addIns, true);
+    reference = reference ? reference : FirstSelected(net.m_scope.m_addIns, true);
     if (!reference)
         return false;
     m_runState.GiveBackConnexions(); // during a run, the copies take what the originals have learned so far
@@ -163,16 +163,16 @@ bool NetworkEditing::DuplicateSelection(CPoint at)
     copy.CopyConnexions(connexionsBefore);
     copy.CopyCompartLinks();
     SnapAllToGrid();
-    if (!net.m_bLockAnnotations) {
-        const int annotations = net.m_addIns.GetSize();
+    if (!net.m_scope.m_bLockAnnotations) {
+        const int annotations = net.m_scope.m_addIns.GetSize();
         for (int i = 0; i < annotations; ++i) {
-            const CAddIn* note = net.m_addIns.GetAt(i);
+            const CAddIn* note = net.m_scope.m_addIns.GetAt(i);
             std::unique_ptr<CAddIn> noteCopy = note->selected ? note->Duplicate() : nullptr;
             if (!noteCopy)
                 continue;
             noteCopy->Offset(copy.by.cx, copy.by.cy);
             noteCopy->selected = 0;
-            net.m_addIns.Add(std::move(noteCopy));
+            net.m_scope.m_addIns.Add(std::move(noteCopy));
         }
     }
     return true;
@@ -199,7 +199,7 @@ bool NetworkEditing::DeleteSelection()
     for (int i = net.m_circuit.NeuronCount() - 1; i >= 0; --i)
         if (i < net.m_circuit.NeuronCount() && net.m_circuit.Neuron(i)->selected && !net.DeleteNeuron(i))
             return false;
-    for (CAddInList* list : {&net.m_addIns, &net.m_addInsExtra})
+    for (CAddInList* list : {&net.m_scope.m_addIns, &net.m_scope.m_addInsExtra})
         for (int i = list->GetSize() - 1; i >= 0; --i)
             if (list->GetAt(i)->selected)
                 list->RemoveAt(i);
@@ -246,7 +246,7 @@ bool CNetworkRenumber::Click(int n, bool ctrl)
     if (ctrl) {
         m_nNext = n + 1;
     } else {
-        m_network.MoveNeuron(n, m_nNext);
+        m_network.m_editing.MoveNeuron(n, m_nNext);
         ++m_nNext;
     }
     return !Done();

@@ -194,13 +194,16 @@ LRESULT CNetworkDrugTimeStrength::OnMessage(UINT message, WPARAM wParam, LPARAM 
     return CExTooltipDialog::OnMessage(message, wParam, lParam);
 }
 
+CNetworkDrugTimeStrength::Saved CNetworkDrugTimeStrength::Current(int row) const
+{
+    const Timing t = TimingOf(row);
+    return {t.timed, t.repeat, t.on, t.duration, t.gap, row < kSlots ? m_network.m_params.m_drugs[row].strength : 0.0};
+}
+
 void CNetworkDrugTimeStrength::OnApply()
 {
-    for (int r = 0; r < kRows; ++r) {
-        const Timing t = TimingOf(r);
-        m_saved[r] = {t.timed,    t.repeat, t.on,
-                      t.duration, t.gap,    r < kSlots ? m_network.m_params.m_drugs[r].strength : 0.0};
-    }
+    for (int r = 0; r < kRows; ++r)
+        m_saved[r] = Current(r);
 }
 
 void CNetworkDrugTimeStrength::OnRevert()
@@ -230,10 +233,15 @@ void CNetworkDrugTimeStrength::OnOK()
     m_host.DialogClosed(this);
 }
 
-// Locked by a run, the window only closes: the run goes on with the values it took.
+// Locked by a run, the window only closes: the run goes on with the values it took. Closed
+// untouched since the last Apply, it has nothing to take back and tells the editor of no
+// change (which would mark the file changed and run the model again).
 void CNetworkDrugTimeStrength::OnCancel()
 {
-    if (!IsLockedForRun(*this))
+    bool changed = false;
+    for (int r = 0; r < kRows; ++r)
+        changed = changed || !(Current(r) == m_saved[r]);
+    if (!IsLockedForRun(*this) && changed)
         OnRevert();
     m_host.DialogClosed(this);
 }

@@ -69,9 +69,12 @@ private:
     struct Saved {
         std::int32_t timed = 0, repeat = 0;
         double on = 0, duration = 0, gap = 0, strength = 0;
+        bool operator==(const Saved&) const = default;
     };
 
     Timing TimingOf(int row) const;
+    // A row's values as the snapshot keeps them.
+    Saved Current(int row) const;
     void Build();
     void AddTooltips();
     void BindEdits();

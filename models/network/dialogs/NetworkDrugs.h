@@ -57,6 +57,6 @@ private:
 };
 
 // Opens the drug dialog on the host's network; on OK the network takes the definitions
-// (CNetworkData::DefineDrugs), an open timed-application window shows the new effects and
+// (NetworkRunControl::DefineDrugs), an open timed-application window shows the new effects and
 // the user hears of characters in the type lists that name no type. True on OK.
 bool DefineNetworkDrugs(CNetworkEditorHost& host, QWidget* parent = nullptr);

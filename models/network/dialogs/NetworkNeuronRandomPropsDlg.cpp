@@ -289,7 +289,7 @@ void CNetworkNeuronRandomPropsDlg::OnOK()
     m_network.m_params.m_bUseRandomParams = m_bSetUseRandom && m_network.m_circuit.AnyNeuronFlagged() ? 1 : 0;
     // Every neuron's working values follow the use flags and the network's switch as it
     // now stands; a paused run takes them at its next step.
-    m_network.AnyNeuronMatchesRandomTarget();
+    m_network.m_editing.AnyNeuronMatchesRandomTarget();
     m_network.m_runControl.Edited({NetworkEdit::kNeurons});
     EndDialog(IDOK);
 }

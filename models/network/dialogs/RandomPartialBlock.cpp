@@ -123,6 +123,6 @@ bool SpecifyNetworkRandomStrength(CNetworkData& network, QWidget* parent)
     p.letters[0] = dlg.m_strSpiking;
     p.letters[1] = dlg.m_strNonSpiking;
     p.letters[2] = dlg.m_strElectrical;
-    network.SpecifyRandomStrength(p);
+    network.m_editing.SpecifyRandomStrength(p);
     return true;
 }

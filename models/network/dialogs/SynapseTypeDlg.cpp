@@ -15,6 +15,7 @@
 #include "graphs/GraphCopyButton.h"
 #include "graphs/XYGraph.h"
 #include "models/network/dialogs/NetworkEditorHost.h"
+#include "platform/Archive.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 
@@ -192,6 +193,7 @@ void CSynapseTypeDlg::Build(QWidget* panel, QWidget* graphChoice, const char* de
 bool CSynapseTypeDlg::OnInitDialog()
 {
     TakeSnapshot();
+    m_savedStored = StoredTypes();
     ShowType();
     // Lay the parts out at the window's own size now: a window not yet shown has Qt's
     // default size, and its layout, once frozen, would keep the parts placed for that.
@@ -455,6 +457,15 @@ void CSynapseTypeDlg::DrawGraph()
 void CSynapseTypeDlg::OnApply()
 {
     TakeSnapshot();
+    m_savedStored = StoredTypes();
+}
+
+QByteArray CSynapseTypeDlg::StoredTypes()
+{
+    CArchive ar;
+    for (int i = 0; i < SynapseTypeTables::kCount; ++i)
+        Type(i).Serialize(ar);
+    return ar.Buffer();
 }
 
 void CSynapseTypeDlg::OnRevert()
@@ -470,10 +481,12 @@ void CSynapseTypeDlg::OnOK()
     m_host.DialogClosed(this);
 }
 
-// Locked by a run, the window only closes: the run goes on with the values it took.
+// Locked by a run, the window only closes: the run goes on with the values it took. Closed
+// untouched since the last Apply, it has nothing to take back and tells the editor of no
+// change (which would mark the file changed and run the model again).
 void CSynapseTypeDlg::OnCancel()
 {
-    if (!IsLockedForRun(*this))
+    if (!IsLockedForRun(*this) && StoredTypes() != m_savedStored)
         OnRevert();
     m_host.DialogClosed(this);
 }

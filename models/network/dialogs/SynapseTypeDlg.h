@@ -13,6 +13,7 @@
 #include "models/network/core/SynapseTables.h"
 #include "views/ParamEdits.h"
 
+#include <QByteArray>
 #include <array>
 #include <functional>
 
@@ -135,12 +136,15 @@ protected:
 private:
     void FillList();
     void OnDescriptionEdited();
+    // Every type of the window's kind as a file holds them.
+    QByteArray StoredTypes();
     void OnSwitch();
     void ShowAll();
 
     CNetworkEditorHost& m_host; // the editor that opened the window; not owned
     QListWidget* m_pList = nullptr;
     CClrButton* m_pColour = nullptr;
+    QByteArray m_savedStored; // StoredTypes() at the snapshot
 };
 
 // The tooltips of the two edits of a post-synaptic voltage-dependent block.

@@ -58,7 +58,7 @@ QString ConnexionsSection(CNetworkData& data, int)
 QString StimuliSection(CNetworkData& data, int)
 {
     QString text;
-    data.CopyStimuliAsText(text);
+    data.m_editing.CopyStimuliAsText(text);
     return text;
 }
 
@@ -181,12 +181,12 @@ void AddClipboardCommands(INetworkSetupView& view)
             if (!data)
                 return;
             if (data->m_layout.m_bSnapToGrid)
-                point = data->SnapToGrid(point.x, point.y);
+                point = data->m_editing.SnapToGrid(point.x, point.y);
             auto added = std::make_unique<CNetworkNeuron>(*neuron);
             CNetworkNeuron& placed = *added;
             data->m_circuit.m_neurons.Add(std::move(added));
             // Its drawn size, which places its centre, is the network's once it belongs to it.
-            data->FillLayoutDisplay();
+            data->m_editing.FillLayoutDisplay();
             placed.MoveCentreTo(point.x, point.y);
             ShowMaxIdAndRedraw(view);
         };

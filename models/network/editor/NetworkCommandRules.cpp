@@ -46,7 +46,7 @@ CommandUi AddDelRule(const D& d, const S& s)
 
 CommandUi SelectionEditRule(const D& d, const S& s)
 {
-    return Enabled(d.AnythingSelected() && s.runState == RUN_NONE);
+    return Enabled(d.m_editing.AnythingSelected() && s.runState == RUN_NONE);
 }
 
 CommandUi AnyGroupRule(const D& d, const S&)
@@ -57,7 +57,7 @@ CommandUi AnyGroupRule(const D& d, const S&)
 CommandUi ZapRule(const D& d, const S& s)
 {
     return Enabled(Allows(d, NetworkLayoutSettings::kAllowZap) &&
-                   (Idle(s) || !d.GetSelectedNeuronsAndGroupMembers().empty()));
+                   (Idle(s) || !d.m_editing.GetSelectedNeuronsAndGroupMembers().empty()));
 }
 
 CommandUi CxEditRule(const D& d, const S& s)
@@ -200,7 +200,7 @@ const Rule kRules[] = {
      }},
     {ID_NET_COLOUR_FROM_VOLTAGE,
      [](const D& d, const S& s) { return Checked(d.m_layout.m_bNeuronDrawing == 0, s.runState == RUN_NONE); }},
-    {ID_NET_UNSELECT_ALL, [](const D& d, const S&) { return Enabled(d.AnythingSelected()); }},
+    {ID_NET_UNSELECT_ALL, [](const D& d, const S&) { return Enabled(d.m_editing.AnythingSelected()); }},
     {ID_NET_DUPLICATE_SELECTION, SelectionEditRule},
     {ID_NET_DELETE_SELECTION, SelectionEditRule},
     {ID_NET_GROUP, [](const D& d, const S&) { return Enabled(d.m_circuit.AnyNeuronSelected()); }},

@@ -169,7 +169,7 @@ void AddSwitchCommands(INetworkSetupView& view)
     view.OfferCommand(ID_NET_USE_RANDOM_PARAMS, [&view] {
         if (CNetworkData* data = view.Circuit()) {
             data->m_params.m_bUseRandomParams = !data->m_params.m_bUseRandomParams;
-            data->AnyNeuronMatchesRandomTarget();
+            data->m_editing.AnyNeuronMatchesRandomTarget();
             view.Edited({EditorEdit::kNeurons});
         }
     });

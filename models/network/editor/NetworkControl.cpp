@@ -211,7 +211,7 @@ void CNetworkControlDlg::OnUpdate(int hint)
 void CNetworkControlDlg::ShowStimulusTargets(const CStim* stim)
 {
     const CNetworkData* data = Data();
-    m_strTargets = stim && data ? FormatIDList(data->GetStimulusTargets(stim)) : QString();
+    m_strTargets = stim && data ? FormatIDList(data->m_editing.GetStimulusTargets(stim)) : QString();
     SetDlgItemText(IDC_TARGETS, m_strTargets);
 }
 
@@ -304,14 +304,14 @@ void CNetworkControlDlg::OnTargetsLeft()
     if (!TakeTargets(IDC_TARGETS, m_strTargets, data->m_circuit.NeuronCount(), neurons))
         return;
     if (CStim* stim = SelectedStim()) {
-        data->SetStimulusTargets(neurons, stim);
+        data->m_editing.SetStimulusTargets(neurons, stim);
         // The stimulus went with its last marker.
         if (neurons.empty() || data->m_circuit.GetStimIndex(stim) < 0)
             FillStimulusList(true);
     } else if (!neurons.empty()) {
-        CStim* stim = data->AddStimulus(neurons.front(), stimpanel::MakeStim(m_settings), 0, -1);
+        CStim* stim = data->m_editing.AddStimulus(neurons.front(), stimpanel::MakeStim(m_settings), 0, -1);
         for (size_t k = 1; k < neurons.size(); ++k)
-            data->AddStimUI(neurons[k], stim, 0, -1);
+            data->m_editing.AddStimUI(neurons[k], stim, 0, -1);
         data->m_runControl.Edited(NetworkEdit::Stimulus(*stim));
         RefreshStimuli();
     } else {
@@ -328,7 +328,7 @@ void CNetworkControlDlg::OnDeleteSelected()
     const CStim* stim = SelectedStim();
     if (!stim)
         return;
-    data->DeleteStimulus(stim);
+    data->m_editing.DeleteStimulus(stim);
     FillStimulusList(true);
     StimuliChanged();
 }
@@ -338,7 +338,7 @@ void CNetworkControlDlg::OnDeleteAll()
     CNetworkData* data = Data();
     if (!data)
         return;
-    data->DeleteStimUIs();
+    data->m_editing.DeleteStimUIs();
     FillStimulusList(true);
     StimuliChanged();
 }

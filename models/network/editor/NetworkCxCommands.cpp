@@ -87,7 +87,7 @@ bool ConnexionDrawn(INetworkSetupView& view, const DiagramPick& pick)
     const int n = data ? data->m_circuit.NeuronCount() : 0;
     if (!pick.from || !pick.to || pick.from.index >= n || pick.to.index >= n)
         return false;
-    CNetworkConnexion* added = data->AddConnexion(pick.from.index, pick.to.index);
+    CNetworkConnexion* added = data->m_editing.AddConnexion(pick.from.index, pick.to.index);
     if (!EditConnexion(view, data->m_circuit.m_cxList.GetSize() - 1)) {
         if (const int i = data->m_circuit.m_cxList.IndexOf(added); i >= 0)
             data->m_circuit.m_cxList.RemoveAt(i);
@@ -130,8 +130,8 @@ void ChainConnexions(INetworkSetupView& view)
         return;
     if (asked)
         data->HebbMemory().MarkStale();
-    data->SetConnexionDefaults(dlg.m_nKind, dlg.m_nType, dlg.m_dDelay);
-    data->AddChain(dlg.m_nFrom, dlg.m_nTo);
+    data->m_editing.SetConnexionDefaults(dlg.m_nKind, dlg.m_nType, dlg.m_dDelay);
+    data->m_editing.AddChain(dlg.m_nFrom, dlg.m_nTo);
     ConnexionsChanged(view);
 }
 
@@ -215,11 +215,12 @@ bool EditConnexion(INetworkSetupView& view, int index)
         return false;
     cx->m_nSource = dlg.m_nFrom;
     cx->m_nTarget = dlg.m_nTo;
-    data->SetConnexionDefaults(dlg.m_nKind, dlg.m_nType, dlg.m_dDelay);
-    const bool retyped = cx->m_nKind != data->m_nDefaultCxKind || cx->m_nType != data->m_nDefaultCxType;
-    cx->m_nKind = data->m_nDefaultCxKind;
-    cx->m_nType = data->m_nDefaultCxType;
-    cx->m_dDelay = data->m_dDefaultCxDelay;
+    data->m_editing.SetConnexionDefaults(dlg.m_nKind, dlg.m_nType, dlg.m_dDelay);
+    const bool retyped =
+        cx->m_nKind != data->m_editing.m_nDefaultCxKind || cx->m_nType != data->m_editing.m_nDefaultCxType;
+    cx->m_nKind = data->m_editing.m_nDefaultCxKind;
+    cx->m_nType = data->m_editing.m_nDefaultCxType;
+    cx->m_dDelay = data->m_editing.m_dDefaultCxDelay;
     cx->SettingsEdited(retyped);
     cx->m_dRandomFactor = dlg.m_dRandomFactor;
     cx->m_dGain = dlg.m_dGain;

@@ -19,7 +19,7 @@ void DuplicateSelectionAtClick(INetworkSetupView& view)
 {
     view.PlaceAtNextClick([&view](CPoint at, bool) {
         CNetworkData* data = view.Circuit();
-        if (!data || !data->DuplicateSelection(at))
+        if (!data || !data->m_editing.DuplicateSelection(at))
             return;
         if (view.Document())
             view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
@@ -95,7 +95,7 @@ void DeleteNetworkSelection(INetworkSetupView& view)
     CNetworkData* data = view.Circuit();
     if (!data)
         return;
-    data->DeleteSelection();
+    data->m_editing.DeleteSelection();
     if (CDocumentBase* doc = view.Document()) {
         doc->UpdateAllViews(HINT_NETWORK_CIRCUIT);
         doc->Run().RunIfAutoRun();

@@ -48,7 +48,7 @@ PasteOutcome RefusePaste(const NeuronEnvironment& saved, const CArchiveException
 PasteOutcome FinishPaste(CNetworkData& network, const NeuronEnvironment& saved, int first)
 {
     CheckPasteEnvironment(saved);
-    network.SnapAllToGrid();
+    network.m_editing.SnapAllToGrid();
     MarkModified(network);
     return {true, false, first};
 }
@@ -160,11 +160,11 @@ int PasteNeuronAt(QWidget* owner, CNetworkData& network, CPoint click, CPoint sc
         return -1;
     CPoint at(click.x + scroll.x, click.y + scroll.y);
     if (network.m_layout.m_bSnapToGrid)
-        at = network.SnapToGrid(at.x, at.y);
+        at = network.m_editing.SnapToGrid(at.x, at.y);
     CNetworkNeuron* added = neuron.get();
     network.m_circuit.m_neurons.Add(std::move(neuron));
     // Its drawn size, which places its centre, is the network's once it belongs to it.
-    network.FillLayoutDisplay();
+    network.m_editing.FillLayoutDisplay();
     added->MoveCentreTo(at.x, at.y);
     MarkModified(network);
     return network.m_circuit.NeuronCount() - 1;
@@ -207,7 +207,7 @@ int CopyCircuit(QWidget* owner, CNetworkData& network, const std::vector<int>& s
     }
     CArchive ar;
     ar << std::int32_t(corner.x) << std::int32_t(corner.y);
-    network.SerializeSelectedCircuit(ar, selection, -1);
+    network.m_editing.SerializeSelectedCircuit(ar, selection, -1);
     QByteArray bytes = ar.Buffer();
     return CopyMemFileToClipboard(owner, bytes, ClipboardMimeType(CF_CIRCUIT));
 }
@@ -233,7 +233,7 @@ PasteOutcome PasteCircuitBytes(CNetworkData& network, const QByteArray& payload,
         if (std::llabs(dx) > CAddIn::kMaxStoredX || std::llabs(dy) > CAddIn::kMaxStoredY)
             throw CArchiveException::BadValue("corner of a copied circuit", double(x),
                                               QStringLiteral("lies beyond any layout"));
-        network.SerializeSelectedCircuit(ar, {}, -1); // appends all or nothing
+        network.m_editing.SerializeSelectedCircuit(ar, {}, -1); // appends all or nothing
         for (int i = first; i < network.m_circuit.NeuronCount(); ++i)
             network.m_circuit.Neuron(i)->Offset(int(dx), int(dy));
     } catch (const CArchiveException& e) {
@@ -255,7 +255,7 @@ int CopyGroup(QWidget* owner, CNetworkData& network, int group)
     if (group < 0 || group >= network.m_circuit.m_groups.GetSize())
         return 0;
     CArchive ar;
-    network.SerializeGroupContents(ar, *network.m_circuit.Group(group), group);
+    network.m_editing.SerializeGroupContents(ar, *network.m_circuit.Group(group), group);
     QByteArray bytes = ar.Buffer();
     return CopyMemFileToClipboard(owner, bytes, ClipboardMimeType(CF_GROUP));
 }
@@ -268,7 +268,7 @@ PasteOutcome PasteGroupBytes(CNetworkData& network, const QByteArray& payload, C
     try {
         const CArchiveVersionGuard guard;
         CArchive ar(payload);
-        network.SerializeGroupContents(ar, *group, network.m_circuit.m_groups.GetSize()); // all or nothing
+        network.m_editing.SerializeGroupContents(ar, *group, network.m_circuit.m_groups.GetSize()); // all or nothing
     } catch (const CArchiveException& e) {
         return RefusePaste(saved, e);
     }

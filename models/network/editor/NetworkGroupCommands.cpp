@@ -43,7 +43,7 @@ void GroupSelection(INetworkSetupView& view)
         AfxMessageBox(kSplitCompartment, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    data->GroupSelectedNeurons();
+    data->m_editing.GroupSelectedNeurons();
     AfterGroupEdit(view);
 }
 
@@ -56,7 +56,7 @@ void UngroupAll(INetworkSetupView& view, std::vector<int> groups)
     std::sort(groups.rbegin(), groups.rend());
     for (int g : groups)
         if (g < data->m_circuit.m_groups.GetSize())
-            data->RemoveGroupFromNeurons(g);
+            data->m_editing.RemoveGroupFromNeurons(g);
     view.TrackGroup(-1);
     AfterGroupEdit(view);
     if (view.Document())
@@ -85,7 +85,7 @@ void Ungroup(INetworkSetupView& view)
 
 void DeleteGroup(INetworkSetupView& view, int g)
 {
-    view.Circuit()->DeleteGroup(g);
+    view.Circuit()->m_editing.DeleteGroup(g);
     view.TrackGroup(-1);
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
@@ -123,7 +123,7 @@ void AfterGroupEdit(INetworkSetupView& view)
 {
     CNetworkData* data = view.Circuit();
     if (data->m_layout.m_bSnapToGrid)
-        data->SnapAllToGrid();
+        data->m_editing.SnapAllToGrid();
     view.RebuildTooltips();
     view.MarkModified();
     view.Repaint();

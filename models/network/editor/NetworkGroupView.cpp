@@ -167,7 +167,7 @@ void CNetworkGroupView::OnDraw(CDC& dc)
     CNetworkData* data = Data();
     if (!data)
         return;
-    data->FillLayoutDisplay();
+    data->m_editing.FillLayoutDisplay();
     const int group = ValidShownGroup(*data);
     CRect box;
     if (group >= 0) {
@@ -236,7 +236,7 @@ void CNetworkGroupView::DrawMembers(CDC& dc, CNetworkData& data)
 void CNetworkGroupView::DrawLinks(CDC& dc, const CNetworkData& data)
 {
     const int count = data.m_circuit.NeuronCount();
-    for (int i : data.GetCompartLinksTouching(m_members)) {
+    for (int i : data.m_editing.GetCompartLinksTouching(m_members)) {
         const auto [a, b] = data.m_circuit.m_compartLinks.m_links[size_t(i)];
         CPoint from, to;
         if (a >= 0 && b >= 0 && a < count && b < count &&

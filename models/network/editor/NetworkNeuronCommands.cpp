@@ -56,7 +56,7 @@ void PlaceNeuronsByClicks(INetworkSetupView& view)
 
 void ArrangeNeurons(INetworkSetupView& view)
 {
-    const bool fitted = view.Circuit()->ArrangeNeurons(view.GetLayoutRect());
+    const bool fitted = view.Circuit()->m_editing.ArrangeNeurons(view.GetLayoutRect());
     view.Edited({EditorEdit::kCircuit});
     if (!fitted)
         AfxMessageBox(kArrangeOverflow, MB_OK | MB_ICONEXCLAMATION);
@@ -72,7 +72,7 @@ void AutoarrangeNeurons(INetworkSetupView& view)
     if (dlg.DoModal() != IDOK)
         return;
     for (int i = 0; i < dlg.m_nCount; ++i)
-        data->AddNeuron(0, 0);
+        data->m_editing.AddNeuron(0, 0);
     ArrangeNeurons(view);
     NeuronCountChanged(view);
 }
@@ -96,7 +96,7 @@ void BuildNeuronMatrix(INetworkSetupView& view)
     }
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CLEAR_RESULTS);
-    if (!data->BuildMatrix(shape, view.GetLayoutRect(), !replacing))
+    if (!data->m_editing.BuildMatrix(shape, view.GetLayoutRect(), !replacing))
         return;
     NeuronCountChanged(view);
     view.GrowLayoutToFit();
@@ -107,7 +107,7 @@ void BuildNeuronMatrix(INetworkSetupView& view)
 bool DeleteNeuronAndUpdate(INetworkSetupView& view, int n)
 {
     CNetworkData* data = view.Circuit();
-    if (!data || !data->DeleteNeuron(n))
+    if (!data || !data->m_editing.DeleteNeuron(n))
         return false;
     NeuronCountChanged(view);
     view.Edited({EditorEdit::kCircuit});
@@ -132,7 +132,7 @@ void DeleteAllNeurons(INetworkSetupView& view)
         return;
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CLEAR_RESULTS);
-    data->DeleteAll();
+    data->m_editing.DeleteAll();
     NeuronCountChanged(view);
     view.Edited({EditorEdit::kCircuit});
 }
@@ -150,7 +150,7 @@ void ZapChanged(INetworkSetupView& view, const std::vector<int>& changed)
 void ZapNeurons(INetworkSetupView& view, bool zap)
 {
     CNetworkData* data = view.Circuit();
-    const std::vector<int> targets = data->GetSelectedNeuronsAndGroupMembers();
+    const std::vector<int> targets = data->m_editing.GetSelectedNeuronsAndGroupMembers();
     if (targets.empty())
         view.PickItem(data->m_circuit.m_neurons,
                       [&view, zap](int n) { ZapChanged(view, view.Circuit()->m_circuit.SetZapped({n}, zap)); });
@@ -270,9 +270,9 @@ CNetworkNeuron* AddNeuronAtPoint(INetworkSetupView& view, CPoint at)
     const CRect layout = view.GetLayoutRect();
     at.x = std::clamp(at.x, layout.left, std::max(layout.left, layout.right - 1));
     at.y = std::clamp(at.y, layout.top, std::max(layout.top, layout.bottom - 1));
-    CNetworkNeuron* neuron = data->AddNeuron(at.x, at.y);
+    CNetworkNeuron* neuron = data->m_editing.AddNeuron(at.x, at.y);
     if (data->m_layout.m_bSnapToGrid) {
-        const CPoint snapped = data->SnapToGrid(at.x, at.y);
+        const CPoint snapped = data->m_editing.SnapToGrid(at.x, at.y);
         neuron->MoveCentreTo(snapped.x, snapped.y);
     }
     NeuronCountChanged(view);

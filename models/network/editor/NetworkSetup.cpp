@@ -97,7 +97,7 @@ void CNetworkSetup::OnInitialUpdate()
         CreateControlPane();
     else if (created && ControlDlg())
         ControlDlg()->OnUpdate(0);
-    data->FillLayoutDisplay();
+    data->m_editing.FillLayoutDisplay();
     SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
     if (created)
         GrowLayoutToFit();
@@ -122,7 +122,7 @@ void CNetworkSetup::OnUpdate(int hint)
     // Marks of the run's activity may point at connexions the update removed.
     if (hint != HINT_RUN_STATE)
         m_activity.Forget();
-    data->FillLayoutDisplay();
+    data->m_editing.FillLayoutDisplay();
     switch (hint) {
     case HINT_RUN_STATE:
         setEnabled(RunState == RUN_NONE || RunState == RUN_STOPPED);
@@ -179,7 +179,7 @@ void CNetworkSetup::SnapAll()
     CNetworkData* data = Data();
     if (!data || !data->m_layout.m_bSnapToGrid)
         return;
-    data->SnapAllToGrid();
+    data->m_editing.SnapAllToGrid();
     update();
 }
 

@@ -54,7 +54,7 @@ void AddLayers(CDiagramScene& scene, CNetworkData* data, CAddInList* notesList, 
     };
     DiagramLayer groups = layer(&data->m_circuit.m_groups, L_GROUPS, 4, true);
     groups.draw = [data](CDC& dc, CAddIn& item, int) {
-        PaintGroup(dc, static_cast<CNetworkGroup&>(item), data->LayoutDisplay());
+        PaintGroup(dc, static_cast<CNetworkGroup&>(item), data->m_editing.LayoutDisplay());
     };
     // Connexions are painted with their lanes (DrawConnexions), and hit in list order.
     DiagramLayer nodes = layer(&data->m_circuit.m_cxList, L_CX_NODES, 100, false);
@@ -136,7 +136,7 @@ QString CNetworkSetup::TooltipTextAt(CPoint pt, CRect* over) const
         return text;
     };
     if (ConnexionsHit(*data))
-        if (const int m = data->HitTestNeuromodMarkers(pt); m >= 0) {
+        if (const int m = data->m_editing.HitTestNeuromodMarkers(pt); m >= 0) {
             const CNetworkNeuromodUI& marker = *data->m_circuit.NeuromodMarker(m);
             const int type = std::clamp(int(marker.m_nModulator), 0, SynapseTypeTables::kCount - 1);
             return found(marker.GetRect(), QStringLiteral("Neuromodulator output: ") +

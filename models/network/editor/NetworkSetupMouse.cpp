@@ -105,7 +105,7 @@ void DropMarker(INetworkSetupView& view, CNeuromodStimUIbase* marker, bool stim,
         marker->m_pNeuron = data->m_circuit.Neuron(n);
     } else if (stim) {
         auto* from = static_cast<CNetworkStimUI*>(marker);
-        CNetworkStimUI* copy = data->AddStimUI(n, from->m_pStim, from->m_offset.x, from->m_offset.y);
+        CNetworkStimUI* copy = data->m_editing.AddStimUI(n, from->m_pStim, from->m_offset.x, from->m_offset.y);
         static_cast<CAddIn&>(*copy) = static_cast<const CAddIn&>(*from);
     } else {
         auto copy = std::make_unique<CNetworkNeuromodUI>(static_cast<CNetworkNeuromodUI*>(marker));
@@ -140,7 +140,7 @@ void DropNode(INetworkSetupView& view, CNetworkConnexion* cx, int k, CPoint drop
     CNetworkData* data = view.Circuit();
     if (data->m_circuit.m_cxList.IndexOf(cx) < 0 || k < 1 || size_t(k) > cx->m_nodes.size())
         return;
-    const CPoint at = data->m_layout.m_bSnapToGrid ? data->SnapToGrid(drop.x, drop.y) : drop;
+    const CPoint at = data->m_layout.m_bSnapToGrid ? data->m_editing.SnapToGrid(drop.x, drop.y) : drop;
     std::vector<CPoint>& nodes = cx->m_nodes;
     nodes[size_t(k) - 1] = Minus(at, cx->SourceCentre(data->m_circuit, false));
     for (size_t i = 0; i < nodes.size(); ++i)
@@ -287,7 +287,7 @@ void CNetworkSetup::Duplicate(const std::vector<DiagramHit>& items, CSize offset
             if (!reference && item->selected)
                 reference = item.get();
     if (reference)
-        data->DuplicateSelection(CPoint(reference->x + offset.cx, reference->y + offset.cy));
+        data->m_editing.DuplicateSelection(CPoint(reference->x + offset.cx, reference->y + offset.cy));
     if (alone) {
         items.front().item->selected = 0;
         for (CAddIn* item : selected)
@@ -346,7 +346,7 @@ bool CNetworkSetup::KeysEdit() const
 
 bool CNetworkSetup::NudgeSelection(int direction)
 {
-    return Data()->NudgeSelection(direction);
+    return Data()->m_editing.NudgeSelection(direction);
 }
 
 void CNetworkSetup::PickConnexion(std::function<void(int)> picked)

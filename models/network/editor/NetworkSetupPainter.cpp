@@ -24,7 +24,7 @@ void CNetworkSetupPainter::Draw(CDC& dc, CNetworkData* data, const Frame& frame)
     dc.FillSolidRect(CRect(0, 0, frame.size.width(), frame.size.height()), frame.background);
     if (!data)
         return;
-    data->FillLayoutDisplay();
+    data->m_editing.FillLayoutDisplay();
     const CPoint origin = dc.SetViewportOrg(-frame.scroll.x, -frame.scroll.y);
     const CRect& layout = frame.layout;
     dc.Rectangle(layout);
@@ -104,7 +104,7 @@ void ClearPixels(QImage& image, CRect r)
 
 bool CNetworkSetupPainter::LayOutConnexions(CNetworkData& data, const CNetworkCxLayout::Progress& progress)
 {
-    data.FillLayoutDisplay();
+    data.m_editing.FillLayoutDisplay();
     // The progress lets the program breathe: a paint meanwhile shows the layer as it was.
     m_bLayingOut = true;
     const bool done = m_layout.Update(data, progress);

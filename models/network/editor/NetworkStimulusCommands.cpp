@@ -31,7 +31,7 @@ void DeleteStimMarker(INetworkSetupView& view, int marker)
     CNetworkData* data = view.Circuit();
     if (!data || !CtxValidIndex(marker, data->m_circuit.m_stimMarkers.GetSize()))
         return;
-    data->RemoveStimMarker(marker);
+    data->m_editing.RemoveStimMarker(marker);
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
     view.Edited({EditorEdit::kCircuit});
@@ -143,7 +143,7 @@ void AddStimulusCommands(INetworkSetupView& view)
         },
         false);
     view.OfferCommand(ID_NET_DELETE_ALL_STIM, [&view] {
-        view.Circuit()->DeleteStimUIs();
+        view.Circuit()->m_editing.DeleteStimUIs();
         if (CNetworkControlDlg* panel = view.ControlDlg())
             panel->FillStimulusList(true);
         view.Edited({EditorEdit::kCircuit});
@@ -160,11 +160,12 @@ void AddStimulusToNeuron(INetworkSetupView& view, int neuron, int dx, int dy)
     const int selected = data->m_circuit.m_nSelectedStim;
     if (selected >= 0 && selected < int(data->m_circuit.m_stimuli.size())) {
         CStim* stim = data->m_circuit.m_stimuli[size_t(selected)].get();
-        data->AddStimUI(neuron, stim, dx, dy);
+        data->m_editing.AddStimUI(neuron, stim, dx, dy);
         if (panel)
             panel->ShowStimulusTargets(stim);
     } else {
-        data->AddStimulus(neuron, stimpanel::MakeStim(panel ? panel->GetStimulusSettings() : StimSettings{}), dx, dy);
+        data->m_editing.AddStimulus(neuron, stimpanel::MakeStim(panel ? panel->GetStimulusSettings() : StimSettings{}),
+                                    dx, dy);
         if (panel)
             panel->RefreshStimuli();
     }

@@ -397,7 +397,7 @@ void CNetworkResultsCommands::AddToolCommands()
 
 bool CNetworkResultsCommands::Hebbian() const
 {
-    return Data() && Data()->HasHebbianSpikingCx();
+    return Data() && Data()->m_editing.HasHebbianSpikingCx();
 }
 
 void CNetworkResultsCommands::AddMemoryCommands()
@@ -633,7 +633,8 @@ int CNetworkResultsCommands::FindNeuronTrace(int neuron) const
 
 bool CNetworkResultsCommands::IsNeuronShown(int neuron, bool flag) const
 {
-    return Data() && neuron >= 0 && neuron < Data()->m_circuit.NeuronCount() && Data()->IsNeuronShown(neuron, flag);
+    return Data() && neuron >= 0 && neuron < Data()->m_circuit.NeuronCount() &&
+           Data()->m_editing.IsNeuronShown(neuron, flag);
 }
 
 const std::vector<int>& CNetworkResultsCommands::ShownNeurons() const

@@ -251,7 +251,7 @@ bool CNetworkTraceSetup::OnInitDialog()
     bool single = false;
     for (int s = kVoltageSlot; s < kAxes; ++s)
         single = single || m_bShow[size_t(s)];
-    const bool neuromod = !m_data.GetNeuromodTypesInUse().empty();
+    const bool neuromod = !m_data.m_editing.GetNeuromodTypesInUse().empty();
     m_bNeuromod = neuromod || m_bShow[kConcSlot] || m_bShow[kMultSlot];
     UpdateData(false);
     static_cast<QCheckBox*>(GetDlgItem(IDC_SINGLE))->setChecked(single);
@@ -341,7 +341,7 @@ void CNetworkTraceSetup::ApplyEnableRules()
     Enable(IDC_GATES, shown(kGateSlot));
     Enable(IDC_SHOW_ZERO + 1, shown(kVoltageSlot));
     Enable(IDC_SHOW_ZERO + 2, shown(kStimulusSlot));
-    const bool neuromod = !m_data.GetNeuromodTypesInUse().empty();
+    const bool neuromod = !m_data.m_editing.GetNeuromodTypesInUse().empty();
     for (int k = 0; k < 2; ++k) {
         const int slot = kConcSlot + k;
         GetDlgItem(IDC_SHOW + slot)->setEnabled(neuromod && edit);

@@ -6,15 +6,18 @@
 
 #include "controls/NumericEditWithSpin.h"
 #include "controls/SizeNorm.h"
+#include "graphs/AdvHHIntraNa.h"
 #include "membrane/AdvHHIntraCa.h"
 #include "membrane/BaseNeuron.h"
 #include "models/advhh/AdvHHDrugs.h"
 #include "models/advhh/AdvHHPassive.h"
+#include "models/advhh/SynapseProps.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QWheelEvent>
+#include <functional>
 
 using namespace advhhtest;
 
@@ -249,6 +252,49 @@ TEST_F(AdvHHSetupTest, ADiameterSetsTheRelativeSizeAndRunsOnChange)
     RunState = RUN_PAUSED;
     edit->Set(60, true);
     EXPECT_EQ(results.runs, 1);
+}
+
+// A look at one of the cell's property windows, closed with Cancel with nothing typed,
+// leaves the document as it was: not taken for changed (leaving the program would ask to
+// save it) and no new run.
+TEST_F(AdvHHSetupTest, APropertyWindowCancelledUntouchedChangesNothing)
+{
+    Data().m_bAutoRun = 1;
+    const struct {
+        const char* name;
+        int button;
+        std::function<CDialog*()> window;
+    } windows[] = {
+        {"passive", CAdvHHSetup::IDC_PASSIVE, [this] { return view.GetPassiveDialog(); }},
+        {"calcium", CAdvHHSetup::IDC_CALCIUM, [this] { return view.GetCalciumDialog(); }},
+        {"sodium", CAdvHHSetup::IDC_SODIUM, [this] { return view.GetSodiumDialog(); }},
+        {"synapses", CAdvHHSetup::IDC_SYNAPSE_PROPS, [this] { return view.GetSynapseDialog(); }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        doc.modified = false;
+        Click(w.button);
+        CDialog* dialog = w.window();
+        ASSERT_TRUE(dialog);
+        dialog->ClickButton(IDCANCEL);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w.window());
+        EXPECT_FALSE(doc.modified);
+        EXPECT_EQ(results.runs, 0);
+    }
+
+    // A value typed and then cancelled is taken back, and the run shows the old value again.
+    Click(CAdvHHSetup::IDC_PASSIVE);
+    auto* leak = dynamic_cast<CNumericEditWithSpin*>(view.GetPassiveDialog()->GetDlgItem(1061));
+    ASSERT_TRUE(leak);
+    const double before = Data().m_neuron.m_dMean[BaseNeuronParams::kLeakG];
+    const int runs = results.runs;
+    leak->Set(before * 2, true);
+    EXPECT_EQ(results.runs, runs + 1);
+    view.GetPassiveDialog()->ClickButton(IDCANCEL);
+    EXPECT_DOUBLE_EQ(Data().m_neuron.m_dMean[BaseNeuronParams::kLeakG], before);
+    EXPECT_EQ(results.runs, runs + 2);
+    EXPECT_TRUE(doc.modified);
 }
 
 TEST_F(AdvHHSetupTest, TheDrawingShowsBathNeuronAndTheActiveSynapses)

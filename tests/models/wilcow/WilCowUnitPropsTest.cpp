@@ -99,6 +99,17 @@ TEST_F(WilCowUnitPropsTest, EditsActAtOnceAndCancelGoesBackToTheLastApply)
     EXPECT_EQ(view.UnitProps(), nullptr);
 }
 
+// Cancel after only a look leaves the file unchanged: leaving the program would ask to
+// save it.
+TEST_F(WilCowUnitPropsTest, CancelAfterALookLeavesTheFileUnchanged)
+{
+    U& dlg = Open(0);
+    doc.modified = false;
+    dlg.ClickButton(IDCANCEL);
+    EXPECT_EQ(view.UnitProps(), nullptr);
+    EXPECT_FALSE(doc.modified);
+}
+
 TEST_F(WilCowUnitPropsTest, ExtendedApplyCopiesOnlyTheTickedParametersToTheListedUnits)
 {
     U& dlg = Open(0);

@@ -119,9 +119,9 @@ protected:
         N(2).tag = N(3).tag = 0;
         N(4).tag = 1;
         N(3).name = QStringLiteral("Interneuron");
-        Data().AddConnexion(2, 3);
-        Data().AddConnexion(3, 4);
-        Data().AddConnexion(0, 2);
+        Data().m_editing.AddConnexion(2, 3);
+        Data().m_editing.AddConnexion(3, 4);
+        Data().m_editing.AddConnexion(0, 2);
         frame.setCentralWidget(&view);
         frame.resize(1200, 700);
         ShowLive(frame);
