@@ -221,7 +221,7 @@ TEST_F(NetworkStepPathsTest, EditsInAPauseLeaveTheNeuronsStateWithTheRunUntilItE
          }},
         {"a connexion drawn",
          [](CNetworkData& net) {
-             net.AddConnexion(2, 1)->m_dDelay = 1.0;
+             net.m_editing.AddConnexion(2, 1)->m_dDelay = 1.0;
              net.m_runControl.Edited({NetworkEdit::kConnexions});
          }},
     };
