@@ -185,7 +185,8 @@ void CScreenFit::Fit(bool forContent)
     bool across = m_content.width() + (down ? bar : 0) > room.width();
     down = m_content.height() + (across ? bar : 0) > room.height();
     const bool scrolling = down || across;
-    if (scrolling && m_buttons.empty()) {
+    // Only a shown window's layout has put the row in its place.
+    if (scrolling && m_buttons.empty() && m_pWindow->isVisible()) {
         PullOutButtons();
         // A row that leaves the content's flow takes room of its own at the foot.
         down = Extent() + (across ? bar : 0) > room.height();
@@ -336,6 +337,11 @@ void CScreenFit::PullOutButtons()
             return;
         row.push_back(child);
     }
+    QRect rowRect;
+    for (QWidget* child : row)
+        rowRect |= child->geometry();
+    if (rowRect.height() > 2 * at.height())
+        return;
     // OK and Cancel side by side, when the dialog has both.
     for (int id : {int(IDOK), int(IDCANCEL)}) {
         QWidget* b = GetDlgItem(m_pWindow, id);

@@ -365,6 +365,12 @@ void ExpectButtonsInReach(CDialog& dlg, bool mustScroll, const char* form)
     // Scrolling the content to either end leaves the button where it is.
     if (!dlg.ScreenFit().IsScrolling())
         return;
+    // The bar that scrolls the content ends above the row.
+    const QScrollBar* bar = dlg.ScreenFit().Vertical();
+    if (!bar->isHidden()) {
+        EXPECT_GT(bar->height(), dlg.height() / 2);
+        EXPECT_LE(bar->geometry().bottom(), inWindow.top());
+    }
     const QRect before = inWindow;
     for (int end : {dlg.ScreenFit().Vertical()->maximum(), 0}) {
         dlg.ScreenFit().Vertical()->setValue(end);
