@@ -1,9 +1,13 @@
 #include "platform/ScreenFit.h"
 
+#include "platform/Controls.h"
+#include "platform/Ui.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -16,6 +20,10 @@ namespace {
 const char* const kFurniture = "windowFurniture";
 // A frame assumed until the desktop has drawn one: a title bar and thin borders.
 const QMargins kAssumedFrame(8, 40, 8, 8);
+// The space above and below the button row in the foot strip.
+const int kFootGap = 6;
+// A row that ends this close to the content's foot is the last thing in the window.
+const int kLastRowSlack = 24;
 
 int BarThickness(const QWidget* window)
 {
@@ -23,10 +31,8 @@ int BarThickness(const QWidget* window)
 }
 
 // The least scroll that shows a control of the window, its top left corner first.
-QPoint ShiftShowing(const QWidget* control, const QWidget* window, bool across, bool down)
+QPoint ShiftShowing(const QWidget* control, const QWidget* window, QSize client)
 {
-    const int bar = BarThickness(window);
-    const QSize client(window->width() - (down ? bar : 0), window->height() - (across ? bar : 0));
     const QRect at(control->mapTo(window, QPoint()), control->size());
     const auto shift = [](int start, int length, int room) {
         if (start < 0)
@@ -130,9 +136,12 @@ CScreenFit::CScreenFit(QWidget* window)
             // A control that Tab reaches is scrolled into view; the focus the window takes
             // when it opens or comes back leaves the view where it was.
             if (!m_bScrolling || !old || !now || old->window() != m_pWindow || now->window() != m_pWindow ||
-                now == m_pWindow || IsWindowFurniture(now))
+                now == m_pWindow || IsWindowFurniture(now) || (m_pFoot && m_pFoot->isAncestorOf(now)))
                 return;
-            const QPoint shift = ShiftShowing(now, m_pWindow, !m_pHorizontal->isHidden(), !m_pVertical->isHidden());
+            const int bar = BarThickness(m_pWindow);
+            const QSize client(m_pWindow->width() - (m_pVertical->isHidden() ? 0 : bar),
+                               m_pWindow->height() - (m_pHorizontal->isHidden() ? 0 : bar) - FootHeight());
+            const QPoint shift = ShiftShowing(now, m_pWindow, client);
             m_pHorizontal->setValue(m_pos.x() + shift.x());
             m_pVertical->setValue(m_pos.y() + shift.y());
         });
@@ -159,11 +168,12 @@ void CScreenFit::Resized(QSize size, bool spontaneous)
     } else if (!m_bScrolling) {
         m_content = size;
     }
-    // Sized by the user or the desktop while scrolling, the content stays and the bars follow.
-    Fit();
+    // Sized by the user or the desktop while scrolling, the content stays and the bars follow;
+    // sized by the program, the window takes its bars' room as well.
+    Fit(!spontaneous);
 }
 
-void CScreenFit::Fit()
+void CScreenFit::Fit(bool forContent)
 {
     const QScreen* screen = m_pWindow->screen() ? m_pWindow->screen() : QGuiApplication::primaryScreen();
     if (!screen || m_content.isEmpty())
@@ -172,9 +182,20 @@ void CScreenFit::Fit()
     const int bar = BarThickness(m_pWindow);
     // Each bar takes room from the other direction.
     bool down = m_content.height() > room.height();
-    const bool across = m_content.width() + (down ? bar : 0) > room.width();
+    bool across = m_content.width() + (down ? bar : 0) > room.width();
     down = m_content.height() + (across ? bar : 0) > room.height();
     const bool scrolling = down || across;
+    // Only a shown window's layout has put the row in its place.
+    if (scrolling && m_buttons.empty() && m_pWindow->isVisible()) {
+        PullOutButtons();
+        // A row that leaves the content's flow takes room of its own at the foot.
+        down = Extent() + (across ? bar : 0) > room.height();
+        across = m_content.width() + (down ? bar : 0) > room.width();
+        down = Extent() + (across ? bar : 0) > room.height();
+    } else if (!scrolling && !m_buttons.empty()) {
+        ScrollTo(QPoint());
+        PutBackButtons();
+    }
     if (!scrolling && !m_bScrolling) {
         KeepOnScreen();
         return;
@@ -184,8 +205,8 @@ void CScreenFit::Fit()
         FreezeLayout(m_pWindow);
         m_pWindow->setMinimumSize(m_pWindow->minimumSize().boundedTo(room));
         // The window may be made smaller by the user, never larger than the room.
-        const QSize wanted(m_content.width() + (down ? bar : 0), m_content.height() + (across ? bar : 0));
-        size = m_pWindow->isVisible() && m_bScrolling ? m_pWindow->size().boundedTo(wanted) : wanted;
+        const QSize wanted(m_content.width() + (down ? bar : 0), Extent() + (across ? bar : 0));
+        size = m_pWindow->isVisible() && m_bScrolling && !forContent ? m_pWindow->size().boundedTo(wanted) : wanted;
         size = size.boundedTo(room);
     } else {
         ScrollTo(QPoint());
@@ -207,14 +228,14 @@ void CScreenFit::UpdateBars()
     const int bar = BarThickness(m_pWindow);
     const bool across = !m_pHorizontal->isHidden();
     const bool down = !m_pVertical->isHidden();
-    const QSize client(m_pWindow->width() - (down ? bar : 0), m_pWindow->height() - (across ? bar : 0));
+    const QSize client(m_pWindow->width() - (down ? bar : 0), m_pWindow->height() - (across ? bar : 0) - FootHeight());
     const auto setUp = [](QScrollBar* bar, bool shown, int content, int page) {
         const QSignalBlocker quiet(bar);
         bar->setRange(0, shown ? std::max(0, content - page) : 0);
         bar->setPageStep(std::max(page, 1));
     };
     setUp(m_pHorizontal, across, m_content.width(), client.width());
-    setUp(m_pVertical, down, m_content.height(), client.height());
+    setUp(m_pVertical, down, ScrolledHeight(), client.height());
     PlaceBars();
     ScrollTo(QPoint(std::min(m_pos.x(), m_pHorizontal->maximum()), std::min(m_pos.y(), m_pVertical->maximum())));
 }
@@ -247,10 +268,129 @@ void CScreenFit::PlaceBars()
     const int h = m_pWindow->height();
     const bool across = !m_pHorizontal->isHidden();
     const bool down = !m_pVertical->isHidden();
-    m_pHorizontal->setGeometry(0, h - bar, w - (down ? bar : 0), bar);
-    m_pVertical->setGeometry(w - bar, 0, bar, h - (across ? bar : 0));
+    const int foot = FootHeight();
+    m_pHorizontal->setGeometry(0, h - foot - bar, w - (down ? bar : 0), bar);
+    m_pVertical->setGeometry(w - bar, 0, bar, h - foot - (across ? bar : 0));
     m_pHorizontal->raise();
     m_pVertical->raise();
+    if (!m_pFoot || m_buttons.empty())
+        return;
+    m_pFoot->setGeometry(0, h - foot, w, foot);
+    // The row keeps its own spacing; narrowed, it keeps to the window's right edge.
+    const int shift = std::max(-m_row.left(), std::min(0, w - m_content.width()));
+    for (const MovedButton& b : m_buttons)
+        if (b.control)
+            b.control->move(b.inWindow.x() + shift, kFootGap + b.inWindow.y() - m_row.top());
+    m_pFoot->raise();
+}
+
+int CScreenFit::FootHeight() const
+{
+    if (m_buttons.empty())
+        return 0;
+    // The last row takes the content's foot with it; one above other content leaves a gap there.
+    if (m_row.bottom() + 1 + kLastRowSlack >= m_content.height())
+        return std::max(m_content.height() - (m_row.top() - kFootGap), m_row.height() + 2 * kFootGap);
+    return m_row.height() + 2 * kFootGap;
+}
+
+int CScreenFit::ScrolledHeight() const
+{
+    if (m_buttons.empty())
+        return m_content.height();
+    if (m_row.bottom() + 1 + kLastRowSlack >= m_content.height())
+        return std::max(0, m_row.top() - kFootGap);
+    return m_content.height();
+}
+
+int CScreenFit::Extent() const
+{
+    return ScrolledHeight() + FootHeight();
+}
+
+void CScreenFit::PullOutButtons()
+{
+    // The row of a dialog's own OK or Cancel button: the short controls beside it.
+    QWidget* anchor = nullptr;
+    for (int id : {int(IDOK), int(IDCANCEL)}) {
+        QWidget* b = GetDlgItem(m_pWindow, id);
+        if (qobject_cast<QPushButton*>(b) && b->window() == m_pWindow && !b->isHidden()) {
+            anchor = b;
+            break;
+        }
+    }
+    if (!anchor || !anchor->parentWidget())
+        return;
+    QWidget* parent = anchor->parentWidget();
+    const QRect at = anchor->geometry();
+    const int middle = at.center().y();
+    std::vector<QWidget*> row;
+    const auto children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (child->isWindow() || child->isHidden() || IsWindowFurniture(child))
+            continue;
+        const QRect g = child->geometry();
+        if (g.top() > middle || g.bottom() < middle)
+            continue;
+        // Buttons beside a list or a box are a column of the form, not a row at its foot.
+        if (g.height() > 2 * at.height())
+            return;
+        row.push_back(child);
+    }
+    QRect rowRect;
+    for (QWidget* child : row)
+        rowRect |= child->geometry();
+    if (rowRect.height() > 2 * at.height())
+        return;
+    // OK and Cancel side by side, when the dialog has both.
+    for (int id : {int(IDOK), int(IDCANCEL)}) {
+        QWidget* b = GetDlgItem(m_pWindow, id);
+        if (b && b->parentWidget() == parent && !b->isHidden() && std::find(row.begin(), row.end(), b) == row.end())
+            return;
+    }
+    // The layouts around the row keep the rest of the content where it is.
+    for (QWidget* w = parent; w; w = w->parentWidget()) {
+        FreezeLayout(w);
+        if (w == m_pWindow)
+            break;
+    }
+    if (!m_pFoot) {
+        m_pFoot = new QWidget(m_pWindow);
+        m_pFoot->setObjectName(QStringLiteral("ScreenFitFoot"));
+        m_pFoot->setAutoFillBackground(true);
+        MarkWindowFurniture(m_pFoot);
+    }
+    QWidget* focus = m_pWindow->focusWidget();
+    m_row = QRect();
+    for (QWidget* child : row) {
+        const QPoint inWindow = child->mapTo(m_pWindow, QPoint()) + m_pos;
+        m_buttons.push_back({child, parent, child->geometry(), inWindow, child->isHidden()});
+        m_row |= QRect(inWindow, child->size());
+    }
+    for (QWidget* child : row) {
+        child->setParent(m_pFoot);
+        child->show();
+    }
+    m_pFoot->show();
+    if (focus && m_pFoot->isAncestorOf(focus))
+        focus->setFocus();
+}
+
+void CScreenFit::PutBackButtons()
+{
+    QWidget* focus = m_pWindow->focusWidget();
+    for (const MovedButton& b : m_buttons) {
+        if (!b.control)
+            continue;
+        b.control->setParent(b.parent);
+        b.control->setGeometry(b.geometry);
+        b.control->setVisible(!b.hidden);
+    }
+    m_buttons.clear();
+    if (m_pFoot)
+        m_pFoot->hide();
+    if (focus && focus->window() == m_pWindow && focus->isVisible())
+        focus->setFocus();
 }
 
 void CScreenFit::KeepOnScreen()

@@ -9,11 +9,13 @@
 #include "models/network/dialogs/SynapseTypeDlg.h"
 #include "models/network/editor/NetworkSetupIds.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 
@@ -75,6 +77,33 @@ TEST_F(NetworkSetupWindowsTest, ADoubleClickOnANeuronOpensItsWindow)
     EXPECT_EQ(view.Windows().NeuronProps()->EditedIndex(), second);
     DoubleClickOn(0);
     EXPECT_EQ(view.Windows().NeuronProps()->EditedIndex(), second);
+}
+
+// Asked for another neuron while it is open behind the view, the neuron window takes the
+// keyboard as on its first opening: it is the active window, its first field has the focus.
+TEST_F(NetworkSetupWindowsTest, TheOpenNeuronWindowAskedAgainTakesTheKeyboard)
+{
+    const int second = AddNeuronAt(400, 300);
+    // Activated through the desktop, as a click on a window activates it.
+    const auto activate = [](QWidget* window) {
+        window->windowHandle()->requestActivate();
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+    };
+    ASSERT_TRUE(activate(view.window()));
+    view.Windows().OpenNeuronProps(0);
+    CNetworkNeuronProps* props = view.Windows().NeuronProps();
+    ASSERT_NE(props, nullptr);
+    ASSERT_TRUE(activate(props));
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->window(), props);
+
+    ASSERT_TRUE(activate(view.window()));
+    view.Windows().OpenNeuronProps(second);
+    EXPECT_EQ(view.Windows().NeuronProps(), props);
+    EXPECT_EQ(props->EditedIndex(), second);
+    EXPECT_TRUE(QTest::qWaitFor([props] { return QApplication::activeWindow() == props; }));
+    EXPECT_EQ(QApplication::focusWidget(), first);
 }
 
 TEST_F(NetworkSetupWindowsTest, TimedApplicationTogglesAndIsCheckedWhileOpen)

@@ -64,10 +64,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
+#include <QFont>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <functional>
 #include <memory>
@@ -341,6 +345,137 @@ TEST(SmallScreen, TheAdvancedHHEditorsAndTheWilsonCowanUnitWindowFitTheScreen)
     wilcow->OpenUnitProps(0);
     ASSERT_TRUE(wilcow->UnitProps());
     ShowAndCheck(*wilcow->UnitProps());
+}
+
+// The OK button of a dialog that scrolls stays on the screen, in the part of the window
+// that does not scroll, its graph shown or not; the frame fits the screen's height.
+void ExpectButtonsInReach(CDialog& dlg, bool mustScroll, const char* form)
+{
+    SCOPED_TRACE(form);
+    if (mustScroll) {
+        EXPECT_TRUE(dlg.ScreenFit().IsScrolling());
+    }
+    EXPECT_LE(dlg.frameGeometry().height(), 768);
+    QWidget* ok = dlg.GetDlgItem(IDOK);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(ok->isVisible());
+    const QRect inWindow(ok->mapTo(&dlg, QPoint()), ok->size());
+    EXPECT_TRUE(dlg.rect().contains(inWindow)) << inWindow.y() << " in " << dlg.height();
+    EXPECT_TRUE(Available().contains(QRect(ok->mapToGlobal(QPoint()), ok->size())));
+    // Scrolling the content to either end leaves the button where it is.
+    if (!dlg.ScreenFit().IsScrolling())
+        return;
+    // The bar that scrolls the content ends above the row.
+    const QScrollBar* bar = dlg.ScreenFit().Vertical();
+    if (!bar->isHidden()) {
+        EXPECT_GT(bar->height(), dlg.height() / 2);
+        EXPECT_LE(bar->geometry().bottom(), inWindow.top());
+    }
+    const QRect before = inWindow;
+    for (int end : {dlg.ScreenFit().Vertical()->maximum(), 0}) {
+        dlg.ScreenFit().Vertical()->setValue(end);
+        EXPECT_EQ(QRect(ok->mapTo(&dlg, QPoint()), ok->size()), before);
+    }
+}
+
+// The desktop's fonts of the trial that found the synapse window's buttons off the screen
+// were a quarter larger than the test platform's.
+struct LargerFonts {
+    QFont before = QApplication::font();
+    LargerFonts()
+    {
+        QFont larger = before;
+        larger.setPointSizeF(before.pointSizeF() * 1.25);
+        QApplication::setFont(larger);
+    }
+    ~LargerFonts() { QApplication::setFont(before); }
+};
+
+TEST(SmallScreen, TallDialogsKeepTheirButtonRowOnTheScreen)
+{
+    LargerFonts fonts;
+    AppFixture f;
+    f.app.SwitchModel(5, QStringLiteral("default"));
+    Settle();
+    auto* setup = static_cast<CAdvHHSetup*>(f.app.GetSetupView());
+    ASSERT_TRUE(setup);
+    CAdvHHData advhh;
+    advhh.m_synapses[0].m_nShape = CSynapse::kDualExp;
+    int type = 0;
+    const struct {
+        const char* name;
+        std::function<CDialog*()> open;
+        bool scrolls; // too tall for the screen as opened
+    } windows[] = {
+        {"synapse properties from the setup view",
+         [&]() -> CDialog* {
+             setup->OnSynapseProps();
+             return setup->GetSynapseDialog();
+         },
+         true},
+        {"synapse properties, two-exponential synapse", [&]() -> CDialog* { return new CSynapseProps(advhh, type); },
+         true},
+        {"channel editor from the setup view",
+         [&]() -> CDialog* {
+             setup->OnChannelProps();
+             return setup->GetChannelEditor();
+         },
+         false},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        CDialog* dlg = w.open();
+        ASSERT_TRUE(dlg);
+        std::unique_ptr<CDialog> owned(dlg->parent() ? nullptr : dlg);
+        dlg->InitDialog();
+        dlg->show();
+        Settle();
+        ExpectButtonsInReach(*dlg, w.scrolls, "as opened");
+        ExpectFits(*dlg, "as opened");
+        auto* expand = qobject_cast<QAbstractButton*>(dlg->GetDlgItem(CShrinkingDlg::IDC_EXPANDED));
+        if (!expand || !expand->isEnabled())
+            continue;
+        expand->click();
+        Settle();
+        ExpectButtonsInReach(*dlg, false, "with its graph");
+        ExpectFits(*dlg, "with its graph");
+        expand->click();
+        Settle();
+        ExpectButtonsInReach(*dlg, w.scrolls, "shrunk again");
+        ExpectFits(*dlg, "shrunk again");
+    }
+}
+
+// A dialog that fits keeps its buttons where its layout put them; grown past the screen and
+// back, they return there.
+TEST(SmallScreen, AFittingDialogKeepsItsButtonsInItsLayout)
+{
+    CDialog dlg(0);
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* field = new QLineEdit(&dlg);
+    layout->addWidget(field);
+    auto* ok = NewControl<QPushButton>(&dlg, IDOK, QStringLiteral("OK"));
+    layout->addWidget(ok);
+    dlg.InitDialog();
+    dlg.show();
+    Settle();
+    EXPECT_FALSE(dlg.ScreenFit().IsScrolling());
+    EXPECT_EQ(ok->parentWidget(), &dlg);
+    const QRect placed = ok->geometry();
+    // Grown by the program past the screen (its layout holding still, as the setup forms'
+    // do), then sized to fit again.
+    FreezeLayout(&dlg);
+    dlg.resize(600, 1500);
+    Settle();
+    ASSERT_TRUE(dlg.ScreenFit().IsScrolling());
+    EXPECT_TRUE(dlg.rect().contains(QRect(ok->mapTo(&dlg, QPoint()), ok->size())));
+    EXPECT_NE(ok->parentWidget(), &dlg);
+    dlg.resize(600, 700);
+    Settle();
+    EXPECT_FALSE(dlg.ScreenFit().IsScrolling());
+    EXPECT_EQ(ok->parentWidget(), &dlg);
+    EXPECT_TRUE(ok->isVisible());
+    EXPECT_EQ(ok->geometry(), placed);
 }
 
 // A dialog made larger while shown (its graph ticked on) keeps its title bar on the screen

@@ -18,6 +18,7 @@
 
 #include <QMainWindow>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 bool IdleRunState()
@@ -116,6 +117,18 @@ void CNetworkSetupWindows::OpenSynapseTypeDialog(int kind)
 
 // ---- The neuron window, the drugs and the surface scaling helper ----
 
+namespace {
+void FocusFirstField(QWidget* window)
+{
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (w->window() == window && w->isEnabled() && w->isVisibleTo(window) && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+} // namespace
+
 void CNetworkSetupWindows::OpenNeuronProps(int neuron)
 {
     CNetworkData* data = m_view.Circuit();
@@ -124,6 +137,12 @@ void CNetworkSetupWindows::OpenNeuronProps(int neuron)
     if (m_neuronProps) {
         m_neuronProps->SelectNeuron(neuron);
         m_neuronProps->raise();
+        // The keyboard goes with it, to the first field, as on its first opening.
+        // Qt counts a dialog active with its owner and would not ask the desktop for it.
+        m_neuronProps->activateWindow();
+        if (QWindow* handle = m_neuronProps->windowHandle())
+            handle->requestActivate();
+        FocusFirstField(m_neuronProps);
         return;
     }
     auto* dlg = new CNetworkNeuronProps(*this, neuron, &m_parent);
