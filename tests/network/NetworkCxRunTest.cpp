@@ -346,6 +346,14 @@ TEST_F(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenB
              cx.SettingsEdited(true);
              net.m_runControl.Edited({NetworkEdit::kConnexions});
          }},
+        // Its window's edit: the run's forgetting starts afresh, as its object's does.
+        {"a Hebbian connexion's gain edited in its window", true,
+         [](CNetworkData& net) {
+             CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(3);
+             cx.m_dGain *= 1.25;
+             cx.SettingsEdited(false);
+             net.m_runControl.Edited(NetworkEdit::ConnexionSettings(cx));
+         }},
         {"a neuron resized, then its connexions' type strengthened", true,
          [](CNetworkData& net) {
              net.m_circuit.Neuron(1)->m_dDiameter *= 0.8;
@@ -402,6 +410,25 @@ TEST_F(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenB
         EXPECT_GT(learned, 0);
         StepBoth(300);
     }
+}
+
+// A Hebbian connexion's window changes it in a pause: its forgetting starts afresh in the
+// run as in the object stepped for comparison, from the next step on.
+TEST_F(NetworkCxRunTest, AConnexionEditedInItsWindowForgetsAfreshInTheRun)
+{
+    MakePair(kTonic, kFans, HebbianFans);
+    StepBoth(900);
+    for (CNetworkData* net : {a.get(), b.get()}) {
+        CNetworkConnexion& cx = *net->m_circuit.m_cxList.At(3);
+        cx.m_dGain *= 1.25;
+        cx.SettingsEdited(false);
+        net->m_runControl.Edited(NetworkEdit::ConnexionSettings(cx));
+    }
+    StepBoth(1);
+    a->m_runState.GiveBackConnexions();
+    EXPECT_GT(SameConnexions(), 0u);
+    EXPECT_GT(a->m_circuit.m_cxList.At(3)->m_dForgettingClock, 0.0);
+    EXPECT_LT(a->m_circuit.m_cxList.At(3)->m_dForgettingClock, 2 * a->m_dStep);
 }
 
 // The value a Hebbian connexion's symbol is shaded by follows what it learns during the

@@ -82,6 +82,9 @@ public:
         m_runState.GiveBackConnexions();
         return {m_circuit, m_types, m_params};
     }
+    // The same for its flags alone (Held, Release, MarkStale), which read no strength: a
+    // run keeps its learned strengths.
+    NetworkHebbMemory HebbMemoryFlags() { return {m_circuit, m_types, m_params}; }
 
     // Matrix i's connexions go (a copy applied at probability 0), then the record; a bad
     // index does nothing. DeleteAllMatrices removes them from the last to the first

@@ -248,7 +248,10 @@ void NetworkRunControl::Edited(const NetworkEdit& edit)
         NeuronsEdited();
         break;
     case NetworkEdit::kConnexions:
+    case NetworkEdit::kConnexionSettings:
         m_runState.m_run.HoldConnexions();
+        if (edit.cx)
+            m_runState.m_run.ForgetAfresh(*edit.cx);
         m_runState.m_run.HoldNeurons();
         ConnexionsEdited();
         m_runState.m_run.CircuitChanged();

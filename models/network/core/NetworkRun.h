@@ -24,13 +24,13 @@
 // the run holds each connexion's working values (HoldConnexions, in m_cxHeld, matched by
 // its object through its run values) and makes its packed values again from them, a
 // retyped connexion restarting as the preparation starts it with its spikes in transit
-// kept; only new connexions, and connexions given back since, are made from their
-// objects. The neurons' records go back to their objects (WriteBackNeurons) only at the
-// end of a run and before a revert of a neuron's properties takes its run state from it
-// (NetworkRunState::GiveBackNeurons); the file and a copy of a neuron read none of what
-// they change. An edit,
-// or a change of what the records were made under, holds each record's state instead
-// (HoldNeurons, in m_neuronHeld, matched by its object): the synaptic conductances, the
+// kept, one changed in its window forgetting afresh (ForgetAfresh); only new connexions,
+// and connexions given back since, are made from their objects. The neurons' records go
+// back to their objects (WriteBackNeurons) only at the end of a run and before a revert of
+// a neuron's properties takes its run state from it (NetworkRunState::GiveBackNeurons);
+// the file and a copy of a neuron read none of what they change. An edit, or a change of
+// what the records were made under, holds each record's state instead (HoldNeurons, in
+// m_neuronHeld, matched by its object): the synaptic conductances, the
 // noise, the spontaneous countdowns and strengths and the record channels' and gates'
 // state. The edit's refresh works on the held state (OnHeldNeurons), and the records are
 // made again from it, only new neurons from their objects. A zapped neuron changes
@@ -201,6 +201,9 @@ public:
     // run's own copy of each connexion's, matched by its object, which is left as it is;
     // the next step makes the working values from these copies.
     void HoldConnexions();
+    // After HoldConnexions: the forgetting of connexion cx starts afresh, as its object's
+    // (CNetworkConnexion::SettingsEdited).
+    void ForgetAfresh(const CNetworkConnexion& cx);
     // A connexion's run values (NetworkRunCx.cpp). StartConnexion: the type's values for
     // a run into the target of area factor `area` (µS per mS/cm²), the strength A·gmax·r (a
     // retained Hebbian memory kept as learned when keepMemory), the modulators in use

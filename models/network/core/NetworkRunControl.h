@@ -45,6 +45,9 @@ struct NetworkEdit {
         // Connexions changed in place (their ends, type or gain): taken anew, with their
         // spikes in transit and facilitation.
         kConnexions,
+        // Connexion `cx` changed in place by its window (CNetworkConnexion::SettingsEdited):
+        // as kConnexions, and its forgetting starts afresh.
+        kConnexionSettings,
         // The strengths or the timed application of the drug slots, TTX or Cd: an applied
         // modulator's type takes its new amount; a switch that the new times have passed
         // is made at the next step.
@@ -55,8 +58,10 @@ struct NetworkEdit {
     What what;
     int kind = -1, type = -1;
     CStim* stim = nullptr;
-    static NetworkEdit Type(int kind, int type) { return {kType, kind, type, nullptr}; }
-    static NetworkEdit Stimulus(CStim& stim) { return {kStimulus, -1, -1, &stim}; }
+    CNetworkConnexion* cx = nullptr;
+    static NetworkEdit Type(int kind, int type) { return {kType, kind, type, nullptr, nullptr}; }
+    static NetworkEdit Stimulus(CStim& stim) { return {kStimulus, -1, -1, &stim, nullptr}; }
+    static NetworkEdit ConnexionSettings(CNetworkConnexion& cx) { return {kConnexionSettings, -1, -1, nullptr, &cx}; }
 };
 
 class NetworkRunControl {

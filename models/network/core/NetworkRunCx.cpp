@@ -684,6 +684,12 @@ void CNetworkRun::HoldConnexions()
     }
 }
 
+void CNetworkRun::ForgetAfresh(const CNetworkConnexion& cx)
+{
+    if (CxAlone* held = HeldValues(cx))
+        held->forgettingClock = 0;
+}
+
 void CNetworkRun::WriteBackConnexions()
 {
     HoldConnexions();

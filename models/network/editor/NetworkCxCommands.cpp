@@ -32,20 +32,20 @@ bool HebbMemoryGuard(INetworkSetupView& view, bool* asked = nullptr)
     CNetworkData* data = view.Circuit();
     if (asked)
         *asked = false;
-    if (!data || !data->HebbMemory().Held())
+    if (!data || !data->HebbMemoryFlags().Held())
         return data != nullptr;
     if (asked)
         *asked = true;
     if (AfxMessageBox(kCxHebbQuestion, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return false;
-    data->HebbMemory().Release();
+    data->HebbMemoryFlags().Release();
     return true;
 }
 
-void ConnexionsChanged(INetworkSetupView& view)
+void ConnexionsChanged(INetworkSetupView& view, const NetworkEdit& edit = {NetworkEdit::kConnexions})
 {
     if (CNetworkData* data = view.Circuit())
-        data->m_runControl.Edited({NetworkEdit::kConnexions});
+        data->m_runControl.Edited(edit);
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
     view.AfterCircuitEdit();
@@ -100,7 +100,7 @@ void AddConnexionByDrawing(INetworkSetupView& view)
 {
     if (!HebbMemoryGuard(view))
         return;
-    view.Circuit()->HebbMemory().MarkStale();
+    view.Circuit()->HebbMemoryFlags().MarkStale();
     DrawConnexion(view, false);
 }
 
@@ -108,7 +108,7 @@ void MultiAddConnexions(INetworkSetupView& view)
 {
     if (!HebbMemoryGuard(view))
         return;
-    view.Circuit()->HebbMemory().MarkStale();
+    view.Circuit()->HebbMemoryFlags().MarkStale();
     IAppServices::Get().SetStatusText(1, kCxEscToCancel);
     DrawConnexion(view, true);
 }
@@ -118,7 +118,7 @@ void ChainConnexions(INetworkSetupView& view)
     if (!HebbMemoryGuard(view))
         return;
     CNetworkData* data = view.Circuit();
-    data->HebbMemory().MarkStale();
+    data->HebbMemoryFlags().MarkStale();
     CNetworkEditCx dlg(*data, view.DialogParent());
     dlg.m_bChain = 1;
     dlg.m_nFrom = 0;
@@ -129,7 +129,7 @@ void ChainConnexions(INetworkSetupView& view)
     if (!HebbMemoryGuard(view, &asked))
         return;
     if (asked)
-        data->HebbMemory().MarkStale();
+        data->HebbMemoryFlags().MarkStale();
     data->m_editing.SetConnexionDefaults(dlg.m_nKind, dlg.m_nType, dlg.m_dDelay);
     data->m_editing.AddChain(dlg.m_nFrom, dlg.m_nTo);
     ConnexionsChanged(view);
@@ -208,7 +208,7 @@ bool EditConnexion(INetworkSetupView& view, int index)
     if (!HebbMemoryGuard(view, &asked))
         return false;
     if (asked)
-        data->HebbMemory().MarkStale();
+        data->HebbMemoryFlags().MarkStale();
     // The dialog's ends are neurons of the list: its ID edits allow no other.
     if (data->m_circuit.m_cxList.IndexOf(cx) < 0 || dlg.m_nFrom < 0 || dlg.m_nFrom >= data->m_circuit.NeuronCount() ||
         dlg.m_nTo < 0 || dlg.m_nTo >= data->m_circuit.NeuronCount())
@@ -224,6 +224,6 @@ bool EditConnexion(INetworkSetupView& view, int index)
     cx->SettingsEdited(retyped);
     cx->m_dRandomFactor = dlg.m_dRandomFactor;
     cx->m_dGain = dlg.m_dGain;
-    ConnexionsChanged(view);
+    ConnexionsChanged(view, NetworkEdit::ConnexionSettings(*cx));
     return true;
 }
