@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -78,23 +79,15 @@ bool StepBoth(CNetworkData& a, CNetworkData& b, int steps, const std::vector<Cha
         for (int i = 0; i < kNeurons; ++i) {
             const CNetworkNeuron& p = *a.m_circuit.Neuron(i);
             const CNetworkNeuron& q = *b.m_circuit.Neuron(i);
-            const double shown[][2] = {
-                {p.m_dV, q.m_dV},
-                {p.m_dVNew, q.m_dVNew},
-                {p.m_display.potential, q.m_display.potential},
-                {p.m_display.synapticCurrent, q.m_display.synapticCurrent},
-                {p.m_display.synapticConductance, q.m_display.synapticConductance},
-                {p.m_display.membraneConductance, q.m_display.membraneConductance},
-                {p.m_display.externalCurrent, q.m_display.externalCurrent},
-                {p.m_display.couplingCurrent, q.m_display.couplingCurrent},
-                {p.m_dLeakCurrent, q.m_dLeakCurrent},
-                {p.m_dAhpCurrent, q.m_dAhpCurrent},
-                {p.m_dGAhp, q.m_dGAhp},
-                {p.m_dTheta, q.m_dTheta},
-                {p.m_dRefractoryCountdown, q.m_dRefractoryCountdown},
+            const NeuronValuePairs common = NeuronValuesOfBoth(a, b, i);
+            const std::array<double, 2> ownValues[] = {
+                {p.m_dAhpCurrent, q.m_dAhpCurrent}, {p.m_dGAhp, q.m_dGAhp},
+                {p.m_dTheta, q.m_dTheta},           {p.m_dRefractoryCountdown, q.m_dRefractoryCountdown},
                 {p.m_dExtCurrent, q.m_dExtCurrent},
-                {a.m_runControl.NeuronConductance(i, 0).g, b.m_runControl.NeuronConductance(i, 0).g}};
-            for (size_t k = 0; k < std::size(shown); ++k)
+            };
+            std::vector<std::array<double, 2>> shown(common.begin(), common.end());
+            shown.insert(shown.end(), std::begin(ownValues), std::end(ownValues));
+            for (size_t k = 0; k < shown.size(); ++k)
                 if (Bits(shown[k][0]) != Bits(shown[k][1])) {
                     ADD_FAILURE() << "value " << k << " of neuron " << i << " at step " << step << ": " << shown[k][0]
                                   << ", its own step " << shown[k][1];

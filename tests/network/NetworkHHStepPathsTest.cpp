@@ -127,17 +127,7 @@ protected:
         for (int i = 0; i < x.m_circuit.NeuronCount() - 1; ++i) {
             const CNetworkNeuron& p = *x.m_circuit.Neuron(i);
             const CNetworkNeuron& q = *y.m_circuit.Neuron(i);
-            const double values[][2] = {
-                {p.m_dV, q.m_dV},
-                {p.m_dVNew, q.m_dVNew},
-                {p.m_dLeakCurrent, q.m_dLeakCurrent},
-                {p.m_display.potential, q.m_display.potential},
-                {p.m_display.synapticCurrent, q.m_display.synapticCurrent},
-                {p.m_display.synapticConductance, q.m_display.synapticConductance},
-                {p.m_display.membraneConductance, q.m_display.membraneConductance},
-                {p.m_display.externalCurrent, q.m_display.externalCurrent},
-                {p.m_display.couplingCurrent, q.m_display.couplingCurrent},
-                {x.m_runControl.NeuronConductance(i, 0).g, y.m_runControl.NeuronConductance(i, 0).g}};
+            const NeuronValuePairs values = NeuronValuesOfBoth(x, y, i);
             for (size_t k = 0; k < std::size(values); ++k)
                 ASSERT_EQ(Bits(values[k][0]), Bits(values[k][1]))
                     << "neuron " << i << ", value " << k << ", step " << step;

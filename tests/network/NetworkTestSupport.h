@@ -8,9 +8,31 @@
 #include "models/network/core/NetworkData.h"
 #include "models/network/core/NetworkNeuron.h"
 
+#include <array>
+
 namespace networktest {
 
 using namespace membranetest;
+
+// What a step gives neuron i of two networks, side by side (the potentials, what the
+// results show, the leak current and the conductance of spiking type a): the step paths'
+// tests compare them bit for bit.
+using NeuronValuePairs = std::array<std::array<double, 2>, 10>;
+inline NeuronValuePairs NeuronValuesOfBoth(const CNetworkData& x, const CNetworkData& y, int i)
+{
+    const CNetworkNeuron& p = *x.m_circuit.Neuron(i);
+    const CNetworkNeuron& q = *y.m_circuit.Neuron(i);
+    return {{{p.m_dV, q.m_dV},
+             {p.m_dVNew, q.m_dVNew},
+             {p.m_dLeakCurrent, q.m_dLeakCurrent},
+             {p.m_display.potential, q.m_display.potential},
+             {p.m_display.synapticCurrent, q.m_display.synapticCurrent},
+             {p.m_display.synapticConductance, q.m_display.synapticConductance},
+             {p.m_display.membraneConductance, q.m_display.membraneConductance},
+             {p.m_display.externalCurrent, q.m_display.externalCurrent},
+             {p.m_display.couplingCurrent, q.m_display.couplingCurrent},
+             {x.m_runControl.NeuronConductance(i, 0).g, y.m_runControl.NeuronConductance(i, 0).g}}};
+}
 
 // A standard HH potassium channel (n⁴, 36 mS/cm², -77 mV) added to the neuron.
 inline CVoltDepChan* AddKChannel(CNetworkNeuron& n, const char* name = "K")
