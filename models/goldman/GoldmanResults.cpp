@@ -11,6 +11,7 @@
 #include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
+#include "platform/Menu.h"
 #include "platform/Ui.h"
 #include "scope/DatumLine.h"
 #include "views/MeasureWindow.h"
@@ -167,8 +168,9 @@ void CGoldmanResults::CreateControls()
             m_pCopyButtonMenu->addSeparator();
             continue;
         }
-        connect(m_pCopyButtonMenu->addAction(QString::fromLatin1(text)), &QAction::triggered, this,
-                [this, id = id] { OnCmdMsg(id, nullptr); });
+        QAction* action = m_pCopyButtonMenu->addAction(QString::fromLatin1(text));
+        SetCommandId(action, id);
+        connect(action, &QAction::triggered, this, [this, id = id] { OnCmdMsg(id, nullptr); });
     }
     copy->setMenu(m_pCopyButtonMenu);
     auto* frame = NewControl<QWidget>(this, IDC_FRAME);
