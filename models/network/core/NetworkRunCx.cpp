@@ -101,12 +101,6 @@ size_t StepGroupStrengths(double* facilitated, const double* base, const double*
     return StepGroupStrengthsFrom(facilitated, base, decay, next, count, tick, due, g, dueCount);
 }
 
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 // A Hebbian connexion's strengths as a spike arrives: the learned strength (base) is
 // forgotten towards the baseline over the forgetting window, which a strength nearer the
 // most it may reach lengthens, and the facilitated strength keeps its ratio to it.
@@ -817,7 +811,7 @@ void CNetworkRun::CollectArrivals()
     std::int64_t* const next = groups.next.data();
     const size_t count = groups.next.size();
     groups.due.resize(count); // within the room reserved
-    const size_t arriving = (HasAvx2() ? StepGroupStrengthsAvx2 : StepGroupStrengths)(
+    const size_t arriving = (m_dispatch.groupsAvx2 ? StepGroupStrengthsAvx2 : StepGroupStrengths)(
         groups.facilitated.data(), groups.base.data(), groups.decay.data(), next, count, tick, groups.due.data());
     for (size_t i = 0; i < arriving; ++i) {
         const size_t g = groups.due[i];
