@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 
 namespace networktest {
@@ -117,6 +118,10 @@ inline constexpr RunBranch kRunBranches[] = {
     {"LibraryExp", {.inlineExp = false, .fours = false, .groupsAvx2 = true}},
     {"WithoutAvx2", {.inlineExp = false, .fours = false, .groupsAvx2 = false}},
 };
+inline void PrintTo(const RunBranch& branch, std::ostream* out)
+{
+    *out << branch.name;
+}
 inline std::string RunBranchName(const testing::TestParamInfo<RunBranch>& info)
 {
     return info.param.name;
