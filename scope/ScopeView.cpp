@@ -362,10 +362,10 @@ void CScopeView::resizeEvent(QResizeEvent* event)
         RecalcLayout();
 }
 
-void CScopeView::PlaceAxisLabels(int top)
+void CScopeView::PlaceAxisLabels(int top, int left)
 {
     for (int i = 0; i < m_traceLabels.GetSize(); ++i)
-        m_traceLabels.GetAt(i)->SetPos(i % 2 == 0 ? 5 : 35, top + 15 * (i / 2));
+        m_traceLabels.GetAt(i)->SetPos(left + (i % 2 == 0 ? 5 : 35), top + 15 * (i / 2));
     update();
 }
 
