@@ -45,8 +45,17 @@ void CNetworkSetupPainter::Draw(CDC& dc, CNetworkData* data, const Frame& frame)
     data->m_layout.m_nGridRows = grid.linesY;
     dc.SetBkMode(TRANSPARENT);
     frame.scene.Draw(dc, clip, 1, 5);
-    if (data->m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
-        DrawConnexions(dc, *data, frame, clip);
+    if (data->m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions]) {
+        // The lanes of a crowded neuron at the layout's edge reach past it: its symbols stay
+        // inside the frame, off whatever lies beside the layout.
+        dc.IntersectClipRect(layout);
+        CRect inside;
+        inside.IntersectRect(clip, layout);
+        DrawConnexions(dc, *data, frame, inside);
+        CRect device = clip;
+        device.OffsetRect(-frame.scroll.x, -frame.scroll.y);
+        dc.SelectClipRect(device);
+    }
     DrawCompartmentLinks(dc, *data);
     DrawGroupTracker(dc, *data, frame.trackedGroup);
     dc.SetViewportOrg(origin.x, origin.y);
