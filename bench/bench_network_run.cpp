@@ -28,7 +28,7 @@ namespace {
 
 constexpr double kDt = 0.05;
 constexpr int kFanOut = 10;
-constexpr double kDelay = 1.0; // ms
+constexpr double kDelay = 1.0;       // ms
 constexpr int kCountedSteps = 10000; // the steps whose spikes the firing rate counts
 
 // The kinds of network: integrate-and-fire, HH-type below threshold, HH-type firing,
@@ -188,9 +188,9 @@ struct BareNetwork {
     const double w = 0.1 * area, facilDecay = std::exp(-kDt / 100), relFacil = 1.5;
 
     BareNetwork(int count, int kind)
-        : n(count), hh(kind == kSilentHH || kind == kActiveHH), v(size_t(n), -60), g(size_t(n)), gAhp(size_t(n)), theta(size_t(n), -40),
-          refractory(size_t(n)), m(size_t(n), 0.05), h(size_t(n), 0.6), nk(size_t(n), 0.32), tonic(size_t(n)),
-          vNew(size_t(n)), shown(size_t(n)), iSyn(size_t(n)), gSyn(size_t(n)), spiked(size_t(n))
+        : n(count), hh(kind == kSilentHH || kind == kActiveHH), v(size_t(n), -60), g(size_t(n)), gAhp(size_t(n)),
+          theta(size_t(n), -40), refractory(size_t(n)), m(size_t(n), 0.05), h(size_t(n), 0.6), nk(size_t(n), 0.32),
+          tonic(size_t(n)), vNew(size_t(n)), shown(size_t(n)), iSyn(size_t(n)), gSyn(size_t(n)), spiked(size_t(n))
     {
         std::mt19937 engine(7);
         std::uniform_int_distribution<int> pick(0, n - 1);
