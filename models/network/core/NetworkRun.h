@@ -330,9 +330,13 @@ private:
     template <class E> bool StepPlainRecords();
     template <class E> bool StepHHRecords();
     // The record neurons of a kind (kEvery: every neuron, in list order), each through
-    // step(record, k) for the k-th of them; a zapped one from its record as such.
+    // step(record, k) for the k-th of them; a zapped one from its record as such: the one
+    // loop through the records (StepRecord), but for runs of four (below).
     template <bool kEvery, class KindStep>
     bool StepRecordsOf(const std::vector<std::uint32_t>& neurons, const KindStep& step);
+    template <class KindStep>
+    bool StepRecord(NeuronRecord* record, const std::uint8_t* zapped, size_t i, size_t k, const KindStep& step,
+                    bool ahead);
     // The same for the integrate-and-fire records with InlineExp's exponentials: runs of four
     // quiet records (PlainFourStep.h) step together, the others one by one.
     template <bool kEvery, class PlainStep>
