@@ -253,6 +253,7 @@ void NetworkRunControl::Edited(const NetworkEdit& edit)
         if (edit.cx)
             m_runState.m_run.ForgetAfresh(*edit.cx);
         m_runState.m_run.HoldNeurons();
+        m_runState.m_run.DropDeletedConnexions();
         ConnexionsEdited();
         m_runState.m_run.CircuitChanged();
         break;

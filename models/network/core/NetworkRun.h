@@ -232,6 +232,11 @@ public:
     bool UpdateHebbianDisplays();
     // The circuit changed: the fans are made again before the next step.
     void CircuitChanged() { m_bFansStale = true; }
+    // After HoldConnexions, when the list lost many connexions (a matrix deleted): the run
+    // values, and what the run holds, of those no longer listed go now, not at the next
+    // step (which may never come): define and delete again and again, and the run's
+    // storage stays the size of the circuit.
+    void DropDeletedConnexions();
     // Neuron n's conductance record of spiking type t as the run holds it.
     const SynapticConductance& NeuronConductance(int n, int t) const;
     // Every neuron through the oracle's step, none from a record (null: from the
@@ -269,6 +274,9 @@ private:
     // The neurons as the step starts.
     void GatherStepNeurons();
     void BuildCxFans();
+    // The run values and what the run holds of the listed connexions only, the others'
+    // dropped.
+    void KeepListedValues();
     void LoadCxRun();
     // Connexions: through the working values (one of no known kind or type steps not at
     // all), or every one through the oracle's step (StepConnexionsThrough).

@@ -227,28 +227,9 @@ void CNetworkRun::BuildCxFans()
     m_cxObjects.clear();
     for (const auto& item : m_circuit.m_cxList)
         m_cxObjects.push_back(static_cast<CNetworkConnexion*>(item.get()));
-    // The run values of the connexions listed, and what the run holds of them, the others'
-    // dropped: a circuit edited over and over, or matrices drawn anew for every run, leave
-    // none behind.
-    std::vector<CxRunEntry> kept;
-    kept.reserve(m_cxObjects.size() + 1);
-    kept.emplace_back();
-    std::vector<CxAlone> held;
-    for (CNetworkConnexion* cx : m_cxObjects) {
-        const size_t s = ValuesIndex(*cx);
-        if (s == 0)
-            continue;
-        CxRunEntry& values = m_cxValues[s];
-        if (values.held >= 0) {
-            held.push_back(std::move(m_cxHeld[size_t(values.held)]));
-            values.held = std::int32_t(held.size() - 1);
-        }
-        const auto place = std::int32_t(kept.size());
-        cx->m_nRunValues = cx->m_nRunValues < -1 ? ~place : place;
-        kept.push_back(std::move(values));
-    }
-    m_cxValues = std::move(kept);
-    m_cxHeld = std::move(held);
+    // A circuit edited over and over, or matrices drawn anew for every run, leave no run
+    // values behind.
+    KeepListedValues();
     const auto build = [&](CxFan& fan, auto end) {
         fan.start.assign(neurons + 1, 0);
         for (const CNetworkConnexion* cx : m_cxObjects)
@@ -293,6 +274,39 @@ void CNetworkRun::BuildCxFans()
     m_nCxListChanges = m_circuit.m_cxList.Changes();
     m_nCxNeurons = neurons;
     m_bFansStale = false;
+}
+
+void CNetworkRun::KeepListedValues()
+{
+    std::vector<CxRunEntry> kept;
+    kept.reserve(size_t(m_circuit.m_cxList.GetSize()) + 1);
+    kept.emplace_back();
+    std::vector<CxAlone> held;
+    for (const auto& item : m_circuit.m_cxList) {
+        auto* cx = static_cast<CNetworkConnexion*>(item.get());
+        const size_t s = ValuesIndex(*cx);
+        if (s == 0)
+            continue;
+        CxRunEntry& values = m_cxValues[s];
+        if (values.held >= 0) {
+            held.push_back(std::move(m_cxHeld[size_t(values.held)]));
+            values.held = std::int32_t(held.size() - 1);
+        }
+        const auto place = std::int32_t(kept.size());
+        cx->m_nRunValues = cx->m_nRunValues < -1 ? ~place : place;
+        kept.push_back(std::move(values));
+    }
+    m_cxValues = std::move(kept);
+    m_cxHeld = std::move(held);
+}
+
+void CNetworkRun::DropDeletedConnexions()
+{
+    // A few left over cost nothing (the next step's fans drop them); a list walked for
+    // every small edit of a large circuit would.
+    constexpr size_t kFewLeft = 1024;
+    if (!m_bCxRunLive && m_cxValues.size() > 2 * size_t(m_circuit.m_cxList.GetSize()) + kFewLeft)
+        KeepListedValues();
 }
 
 // ---- Connexions ----
