@@ -114,11 +114,23 @@ bool CGoldmanResults::StepRun()
     }
     m_stepClock.start();
     ++m_nSteps;
-    if (CGoldmanData* d = Data())
+    CGoldmanData* d = Data();
+    if (d)
         d->IdleStep();
     RedrawChart();
-    m_stepTimer.start(int((period + 999999) / 1000000));
+    // A chart that no step can change costs nothing: no timer, no step, no frame.
+    m_bResting = d && d->IsSteady();
+    if (!m_bResting)
+        m_stepTimer.start(int((period + 999999) / 1000000));
     return true;
+}
+
+void CGoldmanResults::WakeRun()
+{
+    if (!m_bResting)
+        return;
+    m_bResting = false;
+    IAppServices::Get().ContinueIdle();
 }
 
 qint64 CGoldmanResults::FramePeriodNs() const
@@ -274,6 +286,8 @@ void CGoldmanResults::OnUpdate(int)
     CGoldmanData* d = Data();
     if (!m_bReady || !d)
         return;
+    // Every edit of the model comes this way.
+    WakeRun();
     SetAxisEditsReadOnly(d->m_autoscaleY != 0);
     if (d->m_autoscaleY)
         d->SetAxisRange(d->m_autoMax, d->m_autoMin);
@@ -324,6 +338,7 @@ void CGoldmanResults::OnNoise()
 {
     if (CGoldmanData* d = Data())
         d->m_noiseOn = static_cast<QCheckBox*>(GetDlgItem(this, IDC_NOISE))->isChecked() ? 1 : 0;
+    WakeRun();
 }
 
 void CGoldmanResults::OnAutoscale()
