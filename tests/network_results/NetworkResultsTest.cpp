@@ -718,6 +718,33 @@ TEST_F(NetworkLiveAllocationTest, StepsAndTheirDrawingAllocateNothing)
     }
 }
 
+// A run's end gives the connexions' and neurons' working values back to their objects
+// and keeps no copy of them for an edit that may never come: it allocates nothing, with
+// many connexions and spikes in transit.
+TEST_F(NetworkLiveAllocationTest, EndingARunCopiesNothing)
+{
+    CNetworkData& d = Data();
+    const int neurons = d.m_circuit.NeuronCount();
+    ASSERT_GE(neurons, 2);
+    for (int k = 0; k < 200; ++k)
+        d.m_editing.AddConnexion(k % neurons, (k + 1) % neurons, CX_SPIKING, 0, 20.0);
+    RunWhole(); // the queues grow to what the run needs
+    view.ClearResults();
+    d.m_bProgressive = 1;
+    view.OnStart();
+    for (int step = 0; step < 200 && RunState == RUN_RUNNING; ++step)
+        doc.Run().IdleStep();
+    ASSERT_EQ(RunState, RUN_RUNNING);
+    ASSERT_GT(d.m_runControl.ConnexionsFromRecords(), 0u);
+    g_netAllocations = 0;
+    g_netCounting = true;
+    d.m_runControl.ClearSpikeQueues();
+    g_netCounting = false;
+    EXPECT_EQ(g_netAllocations, 0);
+    EXPECT_EQ(d.m_runControl.ConnexionsFromRecords(), 0u);
+    doc.Run().End();
+}
+
 // A stimulus's parser is made when first needed: an equation stimulus has it made
 // before the run's first step.
 TEST_F(NetworkLiveAllocationTest, AnEquationStimulusIsReadyBeforeTheSteps)
