@@ -671,10 +671,14 @@ class NetworkLiveAllocationTest : public NetworkResultsTest {
 protected:
     // A progressive run to its end, the screen catching up every 50 steps: the
     // allocations of the steps before the one that ends it.
-    long AllocationsWhileGoing()
+    static void CountAllocations()
     {
         static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NetCountAllocation, NetIgnoreFree) != 0;
         EXPECT_TRUE(hooked);
+    }
+    long AllocationsWhileGoing()
+    {
+        CountAllocations();
         Data().m_bProgressive = 1;
         view.OnStart();
         long allocations = 0;
@@ -728,14 +732,13 @@ TEST_F(NetworkLiveAllocationTest, EndingARunCopiesNothing)
     ASSERT_GE(neurons, 2);
     for (int k = 0; k < 200; ++k)
         d.m_editing.AddConnexion(k % neurons, (k + 1) % neurons, CX_SPIKING, 0, 20.0);
-    RunWhole(); // the queues grow to what the run needs
-    view.ClearResults();
     d.m_bProgressive = 1;
     view.OnStart();
     for (int step = 0; step < 200 && RunState == RUN_RUNNING; ++step)
         doc.Run().IdleStep();
     ASSERT_EQ(RunState, RUN_RUNNING);
     ASSERT_GT(d.m_runControl.ConnexionsFromRecords(), 0u);
+    CountAllocations();
     g_netAllocations = 0;
     g_netCounting = true;
     d.m_runControl.ClearSpikeQueues();
