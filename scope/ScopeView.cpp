@@ -10,6 +10,7 @@
 #include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
+#include "platform/GreyedClicks.h"
 #include "scope/ScopeData.h"
 #include "scope/ScopeRun.h"
 #include "tooltip/RichToolTip.h"
@@ -219,6 +220,10 @@ void CScopeView::CreateControls()
     sweepEdit->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 24);
     m_pDelete = button("Del", IDC_DELETE_SWEEP, "Delete the highlighted sweep");
     m_pDelete->setEnabled(false); // until a sweep is highlighted
+    // A click on a greyed button waits in the queue while the program is busy (a large
+    // network's run starting): it must not act once the button is enabled.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pEnd, m_pClear, m_pTraces, m_pDelete})
+        IgnoreClicksMadeWhileGreyed(w);
     for (QWidget* w : std::initializer_list<QWidget*>{m_pStart, m_pEnd, m_pClear, m_pTraces, measure, copy})
         runRow->addWidget(w);
     runRow->addStretch();
@@ -599,6 +604,9 @@ bool CScopeView::PrepareRun()
 
 void CScopeView::OnRunStarted(bool /*resumed*/)
 {
+    // Shown running at once, before the model's first steps.
+    m_pStart->repaint();
+    m_pEnd->repaint();
     // A paused run goes on drawing where the frame now is.
     BeginLiveDrawing();
 }

@@ -236,6 +236,11 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
     return true;
 }
 
+void NetworkRunControl::PrepareSteps()
+{
+    m_runState.m_run.PrepareSteps();
+}
+
 void NetworkRunControl::Edited(const NetworkEdit& edit)
 {
     switch (edit.what) {
@@ -482,7 +487,7 @@ bool NetworkRunState::UpdateHebbianDisplays()
 
 void NetworkRunControl::ClearSpikeQueues()
 {
-    m_runState.m_run.WriteBack();
+    m_runState.m_run.EndRun();
     for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
         m_circuit.m_cxList.At(i)->m_spikeQueue.clear();
         m_circuit.m_cxList.At(i)->m_learningQueue.clear();

@@ -47,9 +47,15 @@ void CNetworkRun::Reset()
 void CNetworkRun::Prepare(double dt)
 {
     PrepareLinks(dt);
-    m_stepNeurons.clear(); // gathered again, and sized here, so that the steps allocate nothing
-    GatherStepNeurons();
-    BuildCxFans();
+    m_stepNeurons.clear(); // gathered again, so that the fans are made again
+    m_bFansStale = true;
+}
+
+void CNetworkRun::PrepareSteps()
+{
+    GatherStepNeurons(); // sized here, so that the steps allocate nothing
+    if (m_bFansStale)
+        BuildCxFans();
 }
 
 void CNetworkRun::PrepareLinks(double dt)
@@ -64,9 +70,9 @@ void CNetworkRun::PrepareLinks(double dt)
     }
 }
 
-void CNetworkRun::WriteBack()
+void CNetworkRun::EndRun()
 {
-    WriteBackConnexions();
+    WriteBackConnexions(false);
     WriteBackNeurons();
 }
 
@@ -683,13 +689,9 @@ void CNetworkRun::Exchange(CNetworkNeuron& n, HeldNeuron& held)
                 }
 }
 
-void CNetworkRun::HoldNeurons()
+template <class F> void CNetworkRun::EachListedRecord(F&& each)
 {
-    if (!m_bPlainLive)
-        return;
-    m_bPlainLive = false;
-    DropDeletedHeld();
-    // After the list changed, only the records of neurons still in it are held.
+    // After the list changed, only the records of neurons still in it.
     const CAddInList& list = m_circuit.m_neurons;
     std::vector<const CAddIn*> present;
     if (list.Changes() != m_nPlainNeuronChanges) {
@@ -697,44 +699,52 @@ void CNetworkRun::HoldNeurons()
             present.push_back(item.get());
         std::sort(present.begin(), present.end());
     }
-    const auto held = [&](size_t i) {
-        CNetworkNeuron* neuron = m_records.record[i].neuron;
-        return neuron && (list.Changes() == m_nPlainNeuronChanges ||
-                          std::binary_search(present.begin(), present.end(), static_cast<const CAddIn*>(neuron)))
-                   ? neuron
-                   : nullptr;
-    };
+    for (size_t i = 0; i < m_records.record.size(); ++i)
+        if (CNetworkNeuron* neuron = m_records.record[i].neuron;
+            neuron &&
+            (present.empty() ? list.Changes() == m_nPlainNeuronChanges
+                             : std::binary_search(present.begin(), present.end(), static_cast<const CAddIn*>(neuron))))
+            each(i, *neuron);
+}
+
+void CNetworkRun::WriteBackRecord(size_t i, CNetworkNeuron& neuron)
+{
+    WriteBackNeuronInputs(m_records, i);
+    if (const NeuronRecord& r = m_records.record[i]; r.hh >= 0)
+        WriteBackChannelRecords(neuron, size_t(r.hh), m_hhRun);
+    else if (r.channelRun >= 0)
+        WriteBackChannelRecords(neuron, size_t(r.channelRun), m_plainChannels);
+}
+
+void CNetworkRun::HoldNeurons()
+{
+    if (!m_bPlainLive)
+        return;
+    m_bPlainLive = false;
+    DropDeletedHeld();
     // What the run holds of a neuron is taken from its object the first time; later, it
     // stays what the edits since left it, which the record then made its state from.
     const auto byNeuron = [](const HeldNeuron& h, const CNetworkNeuron* n) { return h.neuron < n; };
     const auto first = m_neuronHeld.begin();
     const auto last = m_neuronHeld.end();
     std::vector<HeldNeuron> added;
-    for (size_t i = 0; i < m_records.record.size(); ++i)
-        if (CNetworkNeuron* neuron = held(i)) {
-            const auto found = std::lower_bound(first, last, neuron, byNeuron);
-            if (found == last || found->neuron != neuron)
-                Capture(*neuron, added.emplace_back());
-        }
+    EachListedRecord([&](size_t, CNetworkNeuron& neuron) {
+        const auto found = std::lower_bound(first, last, &neuron, byNeuron);
+        if (found == last || found->neuron != &neuron)
+            Capture(neuron, added.emplace_back());
+    });
     std::move(added.begin(), added.end(), std::back_inserter(m_neuronHeld));
     std::sort(m_neuronHeld.begin(), m_neuronHeld.end(),
               [](const HeldNeuron& x, const HeldNeuron& y) { return x.neuron < y.neuron; });
     // Each record's state given back to its object, which holds the run's for the while
     // and then its own again.
-    for (size_t i = 0; i < m_records.record.size(); ++i) {
-        CNetworkNeuron* neuron = held(i);
-        if (!neuron)
-            continue;
-        HeldNeuron& h = *HeldState(*neuron);
+    EachListedRecord([this](size_t i, CNetworkNeuron& neuron) {
+        HeldNeuron& h = *HeldState(neuron);
         HoldRecordChannels(m_records.record[i], h); // those it did not hold yet
-        Exchange(*neuron, h);
-        WriteBackNeuronInputs(m_records, i);
-        if (const NeuronRecord& r = m_records.record[i]; r.hh >= 0)
-            WriteBackChannelRecords(*neuron, size_t(r.hh), m_hhRun);
-        else if (r.channelRun >= 0)
-            WriteBackChannelRecords(*neuron, size_t(r.channelRun), m_plainChannels);
-        Exchange(*neuron, h);
-    }
+        Exchange(neuron, h);
+        WriteBackRecord(i, neuron);
+        Exchange(neuron, h);
+    });
 }
 
 void CNetworkRun::DropDeletedHeld()
@@ -763,6 +773,13 @@ void CNetworkRun::ExchangeHeldNeurons()
 
 void CNetworkRun::WriteBackNeurons()
 {
+    // Nothing held since an edit: each record's state straight into its object, holding
+    // nothing first, so that a run's end copies no neuron twice.
+    if (m_bPlainLive && m_neuronHeld.empty()) {
+        m_bPlainLive = false;
+        EachListedRecord([this](size_t i, CNetworkNeuron& neuron) { WriteBackRecord(i, neuron); });
+        return;
+    }
     HoldNeurons();
     ExchangeHeldNeurons();
     m_neuronHeld.clear();

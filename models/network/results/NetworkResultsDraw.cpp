@@ -132,6 +132,8 @@ void CNetworkResults::OnRunStarted(bool resumed)
 {
     CScrollingScopeView::OnRunStarted(resumed);
     m_pRunLabelTimer->start();
+    if (!resumed)
+        m_pNetData->m_runControl.PrepareSteps();
 }
 
 // A paused run shows its last step: bars or a line held back for the next screen refresh
