@@ -604,9 +604,6 @@ bool CScopeView::PrepareRun()
 
 void CScopeView::OnRunStarted(bool /*resumed*/)
 {
-    // Shown running at once, before the model's first steps.
-    m_pStart->repaint();
-    m_pEnd->repaint();
     // A paused run goes on drawing where the frame now is.
     BeginLiveDrawing();
 }
