@@ -110,7 +110,7 @@ protected:
                 edit(*net);
             net->m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, 0));
         }
-        a->m_runState.GiveBackConnexions();
+        a->m_runControl.Current();
         return SameConnexions();
     }
 
@@ -311,7 +311,7 @@ TEST_P(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheO
 // run alone holds what the Hebbian ones have learned, the facilitation and the spikes in
 // transit, and goes on from them as the uninterrupted run (or, for a circuit edited in
 // both, as through the objects) does. They reach the objects when the file, the clipboard
-// or the memory's commands take them (GiveBackConnexions).
+// or the memory's commands take them (the network's current values).
 TEST_P(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenBack)
 {
     struct Case {
@@ -399,7 +399,7 @@ TEST_P(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenB
         StepBoth(300);
         // Given back, the objects hold what the run has learned, and so do b's, which
         // step through them.
-        a->m_runState.GiveBackConnexions();
+        a->m_runControl.Current();
         EXPECT_GT(SameConnexions(), 0u);
         int learned = 0;
         for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k) {
@@ -425,7 +425,7 @@ TEST_P(NetworkCxRunTest, AConnexionEditedInItsWindowForgetsAfreshInTheRun)
         net->m_runControl.Edited(NetworkEdit::ConnexionSettings(cx));
     }
     StepBoth(1);
-    a->m_runState.GiveBackConnexions();
+    a->m_runControl.Current();
     EXPECT_GT(SameConnexions(), 0u);
     EXPECT_GT(a->m_circuit.m_cxList.At(3)->m_dForgettingClock, 0.0);
     EXPECT_LT(a->m_circuit.m_cxList.At(3)->m_dForgettingClock, 2 * a->m_dStep);
@@ -466,7 +466,7 @@ TEST_P(NetworkCxRunTest, HebbianDisplayValuesFollowWhatTheConnexionsLearn)
         // An edit in the pause leaves what was learned with the run, and the shades with it.
         net->m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, 7));
         EXPECT_FALSE(net->m_runState.UpdateHebbianDisplays()) << "the same from what the run holds";
-        net->m_runState.GiveBackConnexions();
+        net->m_runControl.Current();
         EXPECT_FALSE(net->m_runState.UpdateHebbianDisplays()) << "the same from the objects";
         int learned = 0;
         for (int k = 0; k < net->m_circuit.m_cxList.GetSize(); ++k) {
@@ -502,7 +502,7 @@ TEST_P(NetworkCxRunTest, ConnexionsDuplicatedDuringARunTakeWhatTheOriginalsHaveL
         for (int k = 0; k < net.m_circuit.m_cxList.GetSize(); ++k)
             net.m_circuit.m_cxList.At(k)->m_nType = 4;
     });
-    a->m_runState.GiveBackConnexions(); // the objects as the run starts
+    a->m_runControl.Current(); // the objects as the run starts
     std::vector<double> start;
     for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k)
         start.push_back(a->m_circuit.m_cxList.At(k)->m_dLearnedCond);
@@ -512,7 +512,7 @@ TEST_P(NetworkCxRunTest, ConnexionsDuplicatedDuringARunTakeWhatTheOriginalsHaveL
         a->m_circuit.Neuron(i)->selected = true;
     ASSERT_TRUE(a->m_editing.DuplicateSelection(CPoint(900, 900)));
     ASSERT_EQ(a->m_circuit.m_cxList.GetSize(), 2 * before);
-    a->m_runState.GiveBackConnexions(); // the originals as the run holds them
+    a->m_runControl.Current(); // the originals as the run holds them
     int learned = 0;
     for (int k = 0; k < before; ++k) {
         const CNetworkConnexion& original = *a->m_circuit.m_cxList.At(k);

@@ -407,7 +407,7 @@ TEST_F(NetworkRunTest, MultiStageGradedSynapseBindsItsTransmitter)
     for (int step = 0; step < 3; ++step) {
         ASSERT_NEAR(net.m_circuit.Neuron(0)->m_dV, -20, 1e-9);
         net.m_runControl.Step();
-        net.m_runState.GiveBackConnexions(); // the run's transmitter, which the next step takes again
+        net.m_runControl.Current(); // the run's transmitter, which the next step takes again
         level = level * std::exp(-kDt / 5) + release * gain * 5;
         EXPECT_NEAR(cx.m_dTransmitter, level, 1e-12 * level) << step;
     }

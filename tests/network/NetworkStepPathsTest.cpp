@@ -310,6 +310,53 @@ TEST_P(NetworkStepPathsTest, MovingANeuronInTheListDuringARunChangesNoNeuronsRun
     EXPECT_GT(spikes, 300);
 }
 
+// What reads the network's current values during a run (a save, a copy, the Hebbian
+// memory, a dialog) finds in the objects the run's values, those b's objects hold as it
+// steps through them: the connexions' facilitation, learning and spikes in transit, the
+// neurons' synaptic records, spontaneous inputs and gates. The run goes on from them as b's.
+TEST_P(NetworkStepPathsTest, TheCurrentValuesAreTheRunsAndReadingThemChangesNoRun)
+{
+    const auto vary = [](CNetworkData& net) {
+        net.m_circuit.Neuron(1)->m_bIntegrateAndFire = 0;
+        net.m_circuit.Neuron(1)->AddFastNaChannel();
+        net.m_circuit.Neuron(4)->m_dSpontInterval[0] = 4;
+        EXPECT_TRUE(net.m_runControl.PrepareRun(false));
+    };
+    const auto values = [](const NetworkCircuit& circuit) {
+        std::vector<double> v;
+        for (int k = 0; k < circuit.m_cxList.GetSize(); ++k) {
+            const CNetworkConnexion& cx = *circuit.m_cxList.At(k);
+            v.insert(v.end(),
+                     {cx.m_dFacilitated, cx.m_dLearnedCond, cx.m_dForgettingClock, double(cx.m_spikeQueue.size())});
+        }
+        for (int i = 0; i < circuit.NeuronCount(); ++i) {
+            const CNetworkNeuron& n = *circuit.Neuron(i);
+            for (int t = 0; t < CNetworkNeuron::kTypes; ++t)
+                v.insert(v.end(), {n.m_cond[t].g, n.m_cond[t].rise, n.m_cond[t].decay, n.m_dCountdown[t]});
+            for (const auto& channel : n.m_channels)
+                for (const auto& gate : channel->m_gates)
+                    v.push_back(gate->m_dValue);
+        }
+        return v;
+    };
+    auto a = Network();
+    auto b = Network();
+    vary(*a);
+    vary(*b);
+    const auto throughObjects = [](int) { return true; };
+    const CNetworkConnexion& hebbian = *a->m_circuit.m_cxList.At(8);
+    ASSERT_EQ(hebbian.m_nType, 4);
+    std::vector<double> learned;
+    for (int round = 0; round < 6; ++round) {
+        StepBoth(*a, *b, 250 + 50 * round, throughObjects);
+        EXPECT_EQ(values(a->m_runControl.Current()), values(b->m_runControl.Current())) << "round " << round;
+        learned.push_back(hebbian.m_dLearnedCond);
+    }
+    StepBoth(*a, *b, 1000, throughObjects);
+    EXPECT_GT(spikes, 1000);
+    EXPECT_NE(learned.front(), learned.back()); // what was read changed as the run went on
+}
+
 // Type a facilitates by half of its base, which decays by exp(-dt/20) each step: a run's
 // facilitation is in the connexion once the run ends.
 TEST_P(NetworkStepPathsTest, TheEndOfARunGivesTheFacilitationBack)

@@ -265,7 +265,7 @@ TEST_F(NetworkSetupTest, AHebbianSymbolIsShadedByWhatItHasLearnedSoFar)
             ASSERT_TRUE(Data().m_runControl.Step());
         view.Activity().Frame();
         const double shown = Cx(0).m_dHebbDisplay;
-        Data().m_runState.GiveBackConnexions();
+        Data().m_runControl.Current();
         learned = Cx(0).m_dLearnedCond / area;
         EXPECT_NEAR(shown, learned, 1e-12 * learned) << "frame " << frame;
     }

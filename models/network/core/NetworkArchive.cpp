@@ -118,7 +118,7 @@ void CNetworkData::Serialize(CArchive& ar)
 {
     CArchive::ContainerScope scope(ar, this); // the elements read and write by this network
     if (ar.IsStoring()) {
-        m_runState.GiveBackConnexions(); // a run's learned strengths, which the file holds
+        m_runControl.Current(); // a run's learned strengths, which the file holds
         DropOrphanMarkers();
         CScrollingScopeData::Serialize(ar);
         NetFixCalciumLabel(m_axes[kNetCalciumAxis]);

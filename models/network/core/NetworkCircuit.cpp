@@ -4,7 +4,6 @@
 #include "models/network/core/NetworkCircuit.h"
 
 #include "models/network/core/NetworkData.h"
-#include "models/network/core/NetworkRun.h"
 
 #include "controls/IDLists.h"
 #include "membrane/MembraneSupport.h"
@@ -40,10 +39,10 @@ bool NetworkEditing::DeleteNeuron(int n)
 {
     if (n < 0 || n >= m_circuit.NeuronCount())
         return false;
-    m_runState.m_run.HoldNeurons(); // while the records' neurons all exist
     const bool shown = IsNeuronShown(n, true);
     if (!ConfirmDeletingShown(n))
         return false;
+    m_runControl.Edited(NetworkEdit::Deleting(m_circuit.Neuron(n)));
     if (m_circuit.NeuronCount() == 1) {
         DeleteAll();
         return true;
@@ -70,7 +69,6 @@ bool NetworkEditing::DeleteNeuron(int n)
     for (NetworkTraceKind& kind : m_traceChoice.m_traceKinds)
         CircuitRenumber(kind.neurons, n);
     CircuitRenumber(m_traceChoice.m_displayList, n);
-    m_runState.m_run.ForgetNeuron(*neuron);
     m_circuit.m_neurons.RemoveAt(n);
     const int count = m_circuit.NeuronCount();
     if (m_traceChoice.m_nFollowedNeuron > count) {
@@ -87,7 +85,7 @@ bool NetworkEditing::DeleteNeuron(int n)
 
 void NetworkEditing::DeleteAll()
 {
-    m_runState.m_run.WriteBackNeurons();
+    m_runControl.Edited({NetworkEdit::kClearing});
     m_traceChoice.ResetMonitoredNeurons();
     m_circuit.m_stimMarkers.RemoveAll();
     m_circuit.m_stimuli.clear();

@@ -51,9 +51,9 @@ CNetworkData& RequireNetworkOfArchive(const CArchive& ar, const char* what)
 
 NetworkEditing::NetworkEditing(NetworkCircuit& circuit, SynapseTypeTables& types, NetworkParams& params,
                                NetworkTraceChoice& traceChoice, NetworkLayoutSettings& layout,
-                               NetworkRunState& runState, CScrollingScopeData& scope)
+                               NetworkRunState& runState, NetworkRunControl& runControl, CScrollingScopeData& scope)
     : m_circuit(circuit), m_types(types), m_params(params), m_traceChoice(traceChoice), m_layout(layout),
-      m_runState(runState), m_scope(scope)
+      m_runState(runState), m_runControl(runControl), m_scope(scope)
 {
 }
 

@@ -9,7 +9,8 @@
 // (net.m_circuit.Neuron(i)), and of two services made after them with references to the
 // parts they use: the circuit's edits with what works on several parts (m_editing,
 // NetworkEditing.h) and the run, which prepares and steps the parts on the scope data's
-// clock (m_runControl, NetworkRunControl.h; net.m_runControl.Step()). Here the whole, with
+// clock (m_runControl, NetworkRunControl.h; net.m_runControl.Step()) and gives the
+// connexions' and neurons' current values (net.m_runControl.Current()). Here the whole, with
 // what needs all of it (the connection matrices applied), which is stored in parameter
 // files (NetworkArchive.cpp, the older layout NetworkLegacy.cpp). The step itself
 // (NetworkRun.h) is not included here.
@@ -55,11 +56,12 @@ public:
     // The run's state and the results it records; after the parts it works on, which it
     // holds by reference (the run control prepares and steps it).
     NetworkRunState m_runState{m_circuit, m_types, m_params, m_traceChoice, m_dStep};
-    // The services over the parts, made after them: the circuit's edits and the commands
-    // that work on several parts (net.m_editing.AddNeuron(x, y)), and the run: its
-    // preparation, steps, the edits that reach it and its end (net.m_runControl.Step()).
-    NetworkEditing m_editing{m_circuit, m_types, m_params, m_traceChoice, m_layout, m_runState, *this};
+    // The services over the parts, made after them: the run: its preparation, steps, the
+    // edits that reach it and its end (net.m_runControl.Step()); and the circuit's edits
+    // and the commands that work on several parts (net.m_editing.AddNeuron(x, y)), which
+    // tell the run what they change.
     NetworkRunControl m_runControl{m_circuit, m_types, m_params, m_traceChoice, m_runState, *this};
+    NetworkEditing m_editing{m_circuit, m_types, m_params, m_traceChoice, m_layout, m_runState, m_runControl, *this};
 
     CNetworkData();
     ~CNetworkData() override;
@@ -75,13 +77,9 @@ public:
     // list {0, 1}.
     void CreateDefaultNetwork();
 
-    // The commands on the Hebbian memory, over the parts they work on (a run's learned
-    // strengths given back to the connexions first, and taken again by its next step).
-    NetworkHebbMemory HebbMemory()
-    {
-        m_runState.GiveBackConnexions();
-        return {m_circuit, m_types, m_params};
-    }
+    // The commands on the Hebbian memory, over the parts they work on (with a run's
+    // learned strengths, m_runControl.Current()).
+    NetworkHebbMemory HebbMemory() { return {m_runControl.Current(), m_types, m_params}; }
     // The same for its flags alone (Held, Release, MarkStale), which read no strength: a
     // run keeps its learned strengths.
     NetworkHebbMemory HebbMemoryFlags() { return {m_circuit, m_types, m_params}; }

@@ -8,8 +8,9 @@
 // to the ones it works on under the names the parts have in the network (the circuit
 // m_circuit, the type tables, the parameters, the trace choice, the layout settings, the
 // run's state) and to the scope data (m_scope: the axes shown, the annotations and images,
-// the document). The run (NetworkRunControl.h) is a service beside it, which the edits do
-// not call: an edit during a run is told to it by the editor (net.m_runControl.Edited).
+// the document). The run (NetworkRunControl.h) is a service beside it, which the edits
+// meet only through its notice of an edit (m_runControl.Edited) and its current values
+// (m_runControl.Current()); an edit the editor makes is told to the run by the editor.
 #pragma once
 
 #include "models/network/core/NetworkCircuit.h"
@@ -17,6 +18,7 @@
 #include "models/network/core/NetworkMemory.h"
 #include "models/network/core/NetworkNeuronOps.h"
 #include "models/network/core/NetworkParams.h"
+#include "models/network/core/NetworkRunControl.h"
 #include "models/network/core/NetworkRunState.h"
 #include "models/network/core/NetworkSelection.h"
 #include "models/network/core/NetworkTraceChoice.h"
@@ -34,7 +36,7 @@ class NetworkEditing {
 public:
     NetworkEditing(NetworkCircuit& circuit, SynapseTypeTables& types, NetworkParams& params,
                    NetworkTraceChoice& traceChoice, NetworkLayoutSettings& layout, NetworkRunState& runState,
-                   CScrollingScopeData& scope);
+                   NetworkRunControl& runControl, CScrollingScopeData& scope);
     ~NetworkEditing();
     NetworkEditing(const NetworkEditing&) = delete;
     NetworkEditing& operator=(const NetworkEditing&) = delete;
@@ -209,5 +211,6 @@ public:
     NetworkTraceChoice& m_traceChoice;
     NetworkLayoutSettings& m_layout;
     NetworkRunState& m_runState;
+    NetworkRunControl& m_runControl;
     CScrollingScopeData& m_scope;
 };

@@ -269,6 +269,15 @@ void NetworkRunControl::Edited(const NetworkEdit& edit)
         if (edit.stim)
             StimulusEdited(*edit.stim);
         break;
+    case NetworkEdit::kDeleting:
+        m_runState.m_run.HoldConnexions();
+        m_runState.m_run.HoldNeurons(); // while the records' neurons all exist
+        if (edit.neuron)
+            m_runState.m_run.ForgetNeuron(*edit.neuron);
+        break;
+    case NetworkEdit::kClearing:
+        Current();
+        break;
     }
 }
 
@@ -470,14 +479,11 @@ void NetworkRunControl::DecayNeuromodulators()
     }
 }
 
-void NetworkRunState::GiveBackConnexions()
+NetworkCircuit& NetworkRunControl::Current()
 {
-    m_run.WriteBackConnexions();
-}
-
-void NetworkRunState::GiveBackNeurons()
-{
-    m_run.WriteBackNeurons();
+    m_runState.m_run.WriteBackConnexions();
+    m_runState.m_run.WriteBackNeurons();
+    return m_circuit;
 }
 
 bool NetworkRunState::UpdateHebbianDisplays()

@@ -54,14 +54,29 @@ struct NetworkEdit {
         kDrugs,
         // Stimulus `stim`: its next step takes the new values (a new sample file opened).
         kStimulus,
+        // Told before the edit, not after: neurons or connexions are about to be deleted,
+        // or neurons to move in the list. The run keeps what it holds of each apart from
+        // its object, so that nothing made later at a deleted one's address is taken for
+        // it; `neuron`, when set, is about to be deleted, and the run lets go of it.
+        kDeleting,
+        // Told before every neuron and connexion is deleted: the run lets go of them all.
+        kClearing,
     };
     What what;
     int kind = -1, type = -1;
     CStim* stim = nullptr;
     CNetworkConnexion* cx = nullptr;
-    static NetworkEdit Type(int kind, int type) { return {kType, kind, type, nullptr, nullptr}; }
-    static NetworkEdit Stimulus(CStim& stim) { return {kStimulus, -1, -1, &stim, nullptr}; }
-    static NetworkEdit ConnexionSettings(CNetworkConnexion& cx) { return {kConnexionSettings, -1, -1, nullptr, &cx}; }
+    const CNetworkNeuron* neuron = nullptr;
+    static NetworkEdit Type(int kind, int type) { return {kType, kind, type, nullptr, nullptr, nullptr}; }
+    static NetworkEdit Stimulus(CStim& stim) { return {kStimulus, -1, -1, &stim, nullptr, nullptr}; }
+    static NetworkEdit ConnexionSettings(CNetworkConnexion& cx)
+    {
+        return {kConnexionSettings, -1, -1, nullptr, &cx, nullptr};
+    }
+    static NetworkEdit Deleting(const CNetworkNeuron* neuron = nullptr)
+    {
+        return {kDeleting, -1, -1, nullptr, nullptr, neuron};
+    }
 };
 
 class NetworkRunControl {
@@ -118,6 +133,12 @@ public:
     // What the run derives for a connexion (its strength, delay in steps, graded factors,
     // the neuromodulators bound): the run's own, which the connexion does not keep.
     const CxRunValues& ConnexionRunValues(const CNetworkConnexion& cx) const;
+    // The circuit with every connexion's and neuron's current values in its object: during
+    // a run (or a pause) the run's, given back for what reads them there (a file, a copy,
+    // the Hebbian memory, a dialog), which the next step takes again; otherwise the
+    // objects' own. The one way to read a learned strength or a neuron's run state outside
+    // the step.
+    NetworkCircuit& Current();
     // The watcher of the steps; null: none.
     void SetStepWatcher(INetworkStepWatcher* watcher) { m_runState.m_pStepWatcher = watcher; }
     // What the neurons' steps share: the step, the drugs' switches.

@@ -66,14 +66,6 @@ public:
     std::vector<std::int32_t> m_monitorLists[2];
     std::vector<std::vector<std::vector<std::int32_t>>> m_eventLists;
 
-    // The connexions' working values given back to their objects, for what reads them
-    // there (the file, the Hebbian memory's commands, a copy of a connexion); the next step
-    // takes them again (NetworkRun.cpp).
-    void GiveBackConnexions();
-    // The neurons' record state given back to their objects, for what reads it there (a
-    // revert of a neuron's properties that keeps its run state); the next step takes it
-    // again.
-    void GiveBackNeurons();
     // Each Hebbian connexion's display value from what it has learned so far, for a view
     // that shows the run (CNetworkRun::UpdateHebbianDisplays); true when one changed.
     bool UpdateHebbianDisplays();

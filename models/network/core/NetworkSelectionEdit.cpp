@@ -2,7 +2,6 @@
 #include "models/network/core/NetworkSelection.h"
 
 #include "models/network/core/NetworkData.h"
-#include "models/network/core/NetworkRun.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -148,7 +147,7 @@ bool NetworkEditing::DuplicateSelection(CPoint at)
     reference = reference ? reference : FirstSelected(net.m_scope.m_addIns, true);
     if (!reference)
         return false;
-    m_runState.GiveBackConnexions(); // during a run, the copies take what the originals have learned so far
+    m_runControl.Current(); // during a run, the copies take what the originals have learned so far
     Duplication copy{net, CSize(at.x - reference->x, at.y - reference->y), net.m_circuit.NeuronCount(),
                      net.m_circuit.m_neuromodMarkers.GetSize(),
                      std::vector<int>(size_t(net.m_circuit.NeuronCount()), -1)};
@@ -213,7 +212,7 @@ void NetworkEditing::MoveNeuron(int from, int to)
         throw std::invalid_argument("neuron index outside the neuron list");
     if (from == to)
         return;
-    m_runState.m_run.HoldNeurons(); // while the run's records follow the old order
+    m_runControl.Edited(NetworkEdit::Deleting()); // while the run's records follow the old order
     for (const auto& item : m_circuit.m_cxList) {
         auto* cx = static_cast<CNetworkConnexion*>(item.get());
         cx->m_nSource = MovedIndex(cx->m_nSource, from, to);

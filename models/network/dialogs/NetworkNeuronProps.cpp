@@ -472,7 +472,7 @@ void CNetworkNeuronProps::OnRevert()
         NeuronRunState state;
         if (running) {
             m_host.Edited({EditorEdit::kNeurons});
-            net.m_runState.GiveBackNeurons(); // the run's working state back into the neurons first
+            net.m_runControl.Current(); // the neuron with the run's working state
             state.Take(n);
         }
         n.CopyFrom(*m_RevertCopy);

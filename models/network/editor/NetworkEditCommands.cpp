@@ -114,9 +114,9 @@ void AddEditCommands(INetworkSetupView& view)
     view.OfferCommand(ID_NET_COPY_CX, [&view] { netfiles::CopyConnexions(view.DialogParent(), *view.Circuit()); });
     view.OfferCommand(ID_NET_PASTE_CX, [&view] {
         CNetworkData& data = *view.Circuit();
-        // During a run the objects take what the run holds before the paste may delete
-        // them, so that no new connexion is taken for a deleted one at the same address.
-        data.m_runState.GiveBackConnexions();
+        // The run is told before the paste may delete connexions, so that no new one is
+        // taken for a deleted one at the same address.
+        data.m_runControl.Edited(NetworkEdit::Deleting());
         if (!netfiles::PasteConnexions(data, view.DialogParent()).changed)
             return;
         data.m_runControl.Edited({NetworkEdit::kConnexions}); // a run goes on with the pasted connexions

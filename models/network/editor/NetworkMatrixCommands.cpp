@@ -38,15 +38,14 @@ void RunTakesConnexions(CNetworkData& data)
         data.m_runControl.Edited({NetworkEdit::kConnexions});
 }
 
-// An edit that makes or deletes connexions, during a run (or a pause) too: the objects
-// first take what the run holds (so that a connexion made at a deleted one's address is not
-// taken for it).
+// An edit that makes or deletes connexions, during a run (or a pause) too: the run is told
+// before (so that a connexion made at a deleted one's address is not taken for it).
 void EditConnexions(INetworkSetupView& view, const std::function<void(CNetworkData&)>& edit)
 {
     CNetworkData* data = view.Circuit();
     if (!data)
         return;
-    data->m_runState.GiveBackConnexions();
+    data->m_runControl.Edited(NetworkEdit::Deleting());
     edit(*data);
     RunTakesConnexions(*data);
     MatrixCircuitEdited(view);
@@ -73,7 +72,7 @@ void MultiDeleteConnexions(INetworkSetupView& view)
 // Cancel; a cancelled making changes nothing.
 void DefineMatrix(INetworkSetupView& view, CNetworkData& data)
 {
-    data.m_runState.GiveBackConnexions();
+    data.m_runControl.Edited(NetworkEdit::Deleting());
     CNetworkCxMatrixDlg dlg(data, view.DialogParent());
     dlg.SetAfterMaking(
         {[&view](const CCxMatrix::Progress& told) { return view.LayOutConnexions(told); }, kLayoutPairsPerConnexion});

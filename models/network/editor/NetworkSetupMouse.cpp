@@ -188,7 +188,7 @@ std::unique_ptr<CAddInDrag> RetargetByMouse(INetworkSetupView& view, const CDiag
                     return CRect();
                 loopToward();
             } else if (ctrl) {
-                data->m_runState.GiveBackConnexions(); // during a run, the copy takes what cx has learned so far
+                data->m_runControl.Current(); // during a run, the copy takes what cx has learned so far
                 auto copy = std::make_unique<CNetworkConnexion>(cx);
                 copy->m_nTarget = n;
                 data->m_circuit.m_cxList.Add(std::move(copy));
