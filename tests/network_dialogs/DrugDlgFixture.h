@@ -13,11 +13,11 @@ namespace dlgtest {
 
 class DrugEditor : public FakeEditor {
 public:
-    void Other(const EditorEdit& edit) override
+    void Other(const NetworkEdit& edit) override
     {
-        if (edit.what == EditorEdit::kNeurons)
+        if (edit.what == NetworkEdit::kNeurons)
             ++neuronEdits;
-        if (edit.what == EditorEdit::kDrugs)
+        if (edit.what == NetworkEdit::kDrugs)
             drugEdits.push_back(edit.captions);
         CNetworkEditorHost::Edited(edit);
     }

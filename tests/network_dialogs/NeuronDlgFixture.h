@@ -14,9 +14,9 @@ namespace dlgtest {
 
 class NeuronEditor : public FakeEditor {
 public:
-    void Other(const EditorEdit& edit) override
+    void Other(const NetworkEdit& edit) override
     {
-        if (edit.what == EditorEdit::kNeurons)
+        if (edit.what == NetworkEdit::kNeurons)
             ++neuronEdits;
         CNetworkEditorHost::Edited(edit);
     }

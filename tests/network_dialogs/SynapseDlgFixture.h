@@ -33,16 +33,16 @@ public:
     }
     // Counts the circuit edits and the type edits (told to no network); the others go on
     // as the host takes them.
-    void Edited(const EditorEdit& edit) override
+    void Edited(const NetworkEdit& edit) override
     {
-        if (edit.what == EditorEdit::kCircuit)
+        if (edit.what == NetworkEdit::kCircuit)
             ++circuitChanges;
-        else if (edit.what == EditorEdit::kType)
-            edits.emplace_back(edit.kind, edit.letter);
+        else if (edit.what == NetworkEdit::kType)
+            edits.emplace_back(edit.kind, edit.type);
         else
             Other(edit);
     }
-    virtual void Other(const EditorEdit& edit) { CNetworkEditorHost::Edited(edit); }
+    virtual void Other(const NetworkEdit& edit) { CNetworkEditorHost::Edited(edit); }
 
     CNetworkData network;
     int circuitChanges = 0;

@@ -22,11 +22,11 @@ using Spk = CNetworkSpikingSynDlg;
 // The editor as the setup view is: an edit of the window reaches the running network.
 class RefreshingEditor : public FakeEditor {
 public:
-    void Edited(const EditorEdit& edit) override
+    void Edited(const NetworkEdit& edit) override
     {
         FakeEditor::Edited(edit);
-        if (edit.what == EditorEdit::kType)
-            network.m_runControl.Edited(NetworkEdit::Type(edit.kind, edit.letter));
+        if (edit.what == NetworkEdit::kType)
+            network.m_runControl.Edited(edit);
     }
 };
 

@@ -168,7 +168,7 @@ TEST_F(NetworkGroupViewTest, AfterThePaneIsClosedByItsCaptionButtonSetupEditsDoN
     EXPECT_EQ(StateOf(view, ID_NET_VIEW_GROUP_CIRCUIT).check, 0);
     // An edit before the pane has gone: the view keeps what it showed.
     Select({0});
-    view.Edited({EditorEdit::kCircuit});
+    view.Edited({NetworkEdit::kCircuit});
     doc.UpdateAllViews(HINT_NETWORK_CIRCUIT);
     ASSERT_TRUE(groupView);
     EXPECT_EQ(groupView->ShownGroup(), 1);

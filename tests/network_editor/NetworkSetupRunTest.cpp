@@ -8,6 +8,7 @@
 #include "models/network/editor/NetworkPainters.h"
 #include "models/network/editor/NetworkSetupIds.h"
 #include "platform/IdleDriver.h"
+#include "scope/SetupViewFixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -318,6 +319,43 @@ TEST_F(NetworkSetupTest, ConnexionsPastedInAPauseAreTheOnesTheRunGoesOnWith)
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(Data().m_runControl.ConnexionsFromRecords(), 2u);
     alone.m_runControl.ClearSpikeQueues();
+    Data().m_runControl.ClearSpikeQueues();
+}
+
+// With "Run on change", a command that changes the connexions asks the results view for a
+// run when no run is going on or paused, and leaves a paused one as it is.
+TEST_F(NetworkSetupTest, CommandsThatChangeTheConnexionsRunAgainOnlyWhenNoRunIsPaused)
+{
+    setuptest::CountingResults results;
+    results.SetDocument(&doc);
+    SendMessage(&results, WM_INITIALUPDATE);
+    CCxMatrix matrix;
+    matrix.m_nProbability = 100;
+    matrix.m_pre = {0};
+    matrix.m_post = {1};
+    Data().m_circuit.m_matrices.push_back(matrix);
+    const QString text = GetConnexionText(Data());
+    ASSERT_TRUE(Data().m_runControl.PrepareRun(false));
+    Data().m_bAutoRun = 1;
+    const struct {
+        std::int32_t state;
+        int runs;
+    } states[] = {{RUN_NONE, 1}, {RUN_PAUSED, 0}, {RUN_STOPPED, 1}};
+    for (const UINT command : {ID_NET_PASTE_CX, ID_NET_RERANDOMIZE_MATRICES, ID_NET_DELETE_ALL_MATRICES}) {
+        for (const auto& c : states) {
+            SCOPED_TRACE(testing::Message() << command << " in state " << c.state);
+            RunState = c.state;
+            results.runs = 0;
+            Data().m_circuit.m_matrices = {matrix};
+            if (command == ID_NET_PASTE_CX) {
+                QGuiApplication::clipboard()->setText(text);
+                ui.ExpectMessage(QStringLiteral("Delete existing connexions before pasting?"), IDYES);
+            }
+            ASSERT_TRUE(view.OnCmdMsg(command, nullptr));
+            EXPECT_EQ(results.runs, c.runs);
+            EXPECT_EQ(RunState, c.state);
+        }
+    }
     Data().m_runControl.ClearSpikeQueues();
 }
 

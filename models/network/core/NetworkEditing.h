@@ -10,7 +10,8 @@
 // run's state) and to the scope data (m_scope: the axes shown, the annotations and images,
 // the document). The run (NetworkRunControl.h) is a service beside it, which the edits
 // meet only through its notice of an edit (m_runControl.Edited) and its current values
-// (m_runControl.Current()); an edit the editor makes is told to the run by the editor.
+// (m_runControl.Current()); an edit the editor or a dialog makes is told to the run through
+// the editor's host (CNetworkEditorHost::Edited).
 #pragma once
 
 #include "models/network/core/NetworkCircuit.h"

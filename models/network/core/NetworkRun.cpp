@@ -244,6 +244,8 @@ void NetworkRunControl::PrepareSteps()
 void NetworkRunControl::Edited(const NetworkEdit& edit)
 {
     switch (edit.what) {
+    case NetworkEdit::kCircuit:
+        break;
     case NetworkEdit::kType:
         for (int t = edit.type < 0 ? 0 : edit.type; t < (edit.type < 0 ? SynapseTypeTables::kCount : edit.type + 1);
              ++t)

@@ -182,13 +182,13 @@ void CNetworkDrugTimeStrength::OnSwitch(bool captions)
 {
     UpdateData(true);
     EnableRows();
-    m_host.Edited(EditorEdit::Drugs(captions));
+    m_host.Edited(NetworkEdit::Drugs(captions));
 }
 
 LRESULT CNetworkDrugTimeStrength::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NUMERIC_CHANGED) {
-        m_host.Edited(EditorEdit::Drugs(false));
+        m_host.Edited(NetworkEdit::Drugs(false));
         return 0;
     }
     return CExTooltipDialog::OnMessage(message, wParam, lParam);
@@ -225,7 +225,7 @@ void CNetworkDrugTimeStrength::OnRevert()
         for (CNumericEditWithSpin* edit : {m_pOn[r], m_pDuration[r], m_pGap[r]})
             edit->Refresh();
     EnableRows();
-    m_host.Edited(EditorEdit::Drugs(true));
+    m_host.Edited(NetworkEdit::Drugs(true));
 }
 
 void CNetworkDrugTimeStrength::OnOK()

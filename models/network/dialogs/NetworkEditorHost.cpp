@@ -1,5 +1,6 @@
 #include "models/network/dialogs/NetworkEditorHost.h"
 
+#include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/core/NeuronEnvironment.h"
@@ -19,25 +20,27 @@ void RunIfAutoRun(CNetworkData& network)
 }
 } // namespace
 
-bool CNetworkEditorHost::TellNetwork(const EditorEdit& edit)
+bool CNetworkEditorHost::TellNetwork(const NetworkEdit& edit)
 {
+    // Connexions changed with no run going on or paused: the next Start prepares them as
+    // they are, and nothing is made for a run now (a million connexions' run values take
+    // seconds).
+    const bool connexions = edit.what == NetworkEdit::kConnexions || edit.what == NetworkEdit::kConnexionSettings;
+    if (!connexions || RunState == RUN_RUNNING || RunState == RUN_PAUSED)
+        Network().m_runControl.Edited(edit);
     switch (edit.what) {
-    case EditorEdit::kCircuit:
+    case NetworkEdit::kType:
+    case NetworkEdit::kNeurons:
+    case NetworkEdit::kConnexions:
+    case NetworkEdit::kConnexionSettings:
+    case NetworkEdit::kDrugs:
+        return true;
+    default:
         return false;
-    case EditorEdit::kType:
-        Network().m_runControl.Edited(NetworkEdit::Type(edit.kind, edit.letter));
-        return true;
-    case EditorEdit::kNeurons:
-        Network().m_runControl.Edited({NetworkEdit::kNeurons});
-        return true;
-    case EditorEdit::kDrugs:
-        Network().m_runControl.Edited({NetworkEdit::kDrugs});
-        return true;
     }
-    return false;
 }
 
-void CNetworkEditorHost::Edited(const EditorEdit& edit)
+void CNetworkEditorHost::Edited(const NetworkEdit& edit)
 {
     if (TellNetwork(edit))
         RunIfAutoRun(Network());

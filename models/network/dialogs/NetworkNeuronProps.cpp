@@ -314,7 +314,7 @@ void CNetworkNeuronProps::OnValueChanged(int id)
     }
     if (id == IDC_LENGTH || id == IDC_LEAK_G || id == IDC_DIAMETER || id == IDC_CAPACITANCE) {
         ShowDerivedValues();
-        m_host.Edited({EditorEdit::kCircuit});
+        m_host.Edited({NetworkEdit::kCircuit});
     }
     Edited();
 }
@@ -323,7 +323,7 @@ void CNetworkNeuronProps::Edited()
 {
     // The run takes the nominal values, or the drawn ones, as its start would.
     Neuron().SelectWorkingValues(Network().m_params.m_bUseRandomParams);
-    m_host.Edited({EditorEdit::kNeurons});
+    m_host.Edited({NetworkEdit::kNeurons});
 }
 
 void CNetworkNeuronProps::OnDescriptionEdited()
@@ -332,7 +332,7 @@ void CNetworkNeuronProps::OnDescriptionEdited()
     if (text == Neuron().name)
         return;
     Neuron().name = text;
-    m_host.Edited({EditorEdit::kCircuit});
+    m_host.Edited({NetworkEdit::kCircuit});
 }
 
 void CNetworkNeuronProps::OnColour(bool setup)
@@ -340,14 +340,14 @@ void CNetworkNeuronProps::OnColour(bool setup)
     CNetworkNeuron& n = Neuron();
     auto* button = GetDlgItemAs<CClrButton>(this, setup ? IDC_SETUP_COLOUR : IDC_TRACE_COLOUR);
     if (PickButtonColour(button, setup ? n.m_fillColour : n.m_secondColour) && setup)
-        m_host.Edited({EditorEdit::kCircuit});
+        m_host.Edited({NetworkEdit::kCircuit});
 }
 
 void CNetworkNeuronProps::OnOrientation()
 {
     m_nOrientation = GetDlgItemAs<QAbstractButton>(this, IDC_VERT)->isChecked() ? 1 : 0;
     Neuron().m_nCompartment = m_nOrientation;
-    m_host.Edited({EditorEdit::kCircuit});
+    m_host.Edited({NetworkEdit::kCircuit});
 }
 
 void CNetworkNeuronProps::OnShape()
@@ -358,7 +358,7 @@ void CNetworkNeuronProps::OnShape()
     Neuron().m_bCylinder = m_nShape;
     EnableControls();
     ShowDerivedValues();
-    m_host.Edited({EditorEdit::kCircuit});
+    m_host.Edited({NetworkEdit::kCircuit});
     Edited();
     CheckCompartmentLink();
 }
@@ -428,8 +428,8 @@ bool CNetworkNeuronProps::OnApply()
     m_dSavedResistivity = Network().m_circuit.m_dCompartCoupling;
     m_savedEnvironment = NeuronEnvironment::Current();
     if (m_extended.empty()) {
-        m_host.Edited({EditorEdit::kCircuit});
-        m_host.Edited({EditorEdit::kNeurons});
+        m_host.Edited({NetworkEdit::kCircuit});
+        m_host.Edited({NetworkEdit::kNeurons});
         return true;
     }
     const NeuronPermissions permitted = Permissions();
@@ -448,8 +448,8 @@ bool CNetworkNeuronProps::OnApply()
         CopyPermitted(*m_RevertCopy, *n, permitted);
         n->SelectWorkingValues(Network().m_params.m_bUseRandomParams);
     }
-    m_host.Edited({EditorEdit::kCircuit});
-    m_host.Edited({EditorEdit::kNeurons});
+    m_host.Edited({NetworkEdit::kCircuit});
+    m_host.Edited({NetworkEdit::kNeurons});
     return true;
 }
 
@@ -471,7 +471,7 @@ void CNetworkNeuronProps::OnRevert()
         const bool running = RunState == RUN_RUNNING || RunState == RUN_PAUSED;
         NeuronRunState state;
         if (running) {
-            m_host.Edited({EditorEdit::kNeurons});
+            m_host.Edited({NetworkEdit::kNeurons});
             net.m_runControl.Current(); // the neuron with the run's working state
             state.Take(n);
         }
@@ -481,7 +481,7 @@ void CNetworkNeuronProps::OnRevert()
         n.y = m_RevertCopy->y;
         if (running)
             state.PutBack(n);
-        m_host.Edited({EditorEdit::kCircuit});
+        m_host.Edited({NetworkEdit::kCircuit});
         CloseChannelEditor();
         LoadNeuron();
         BindEdits();
@@ -571,7 +571,7 @@ void CNetworkNeuronProps::OnLoadProps()
     EnableControls();
     ShowDerivedValues();
     CheckCompartmentLink();
-    m_host.Edited({EditorEdit::kCircuit});
+    m_host.Edited({NetworkEdit::kCircuit});
     Edited();
 }
 

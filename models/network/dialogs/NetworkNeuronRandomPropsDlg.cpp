@@ -40,7 +40,7 @@ QString Number(const char* format, double value)
 } // namespace
 
 CNetworkNeuronRandomPropsDlg::CNetworkNeuronRandomPropsDlg(CNetworkEditorHost& host, QWidget* parent)
-    : CExTooltipDialog(IDD, parent), m_network(host.Network())
+    : CExTooltipDialog(IDD, parent), m_host(host), m_network(host.Network())
 {
     setWindowTitle(QStringLiteral("Randomize Basic Neuron Properties"));
     Build();
@@ -290,6 +290,6 @@ void CNetworkNeuronRandomPropsDlg::OnOK()
     // Every neuron's working values follow the use flags and the network's switch as it
     // now stands; a paused run takes them at its next step.
     m_network.m_editing.AnyNeuronMatchesRandomTarget();
-    m_network.m_runControl.Edited({NetworkEdit::kNeurons});
+    m_host.Edited({NetworkEdit::kNeurons});
     EndDialog(IDOK);
 }

@@ -66,7 +66,8 @@ private:
     // The settings of the dialog into neuron n (0-based).
     void ApplyTo(int n);
 
-    CNetworkData& m_network; // the document's; not owned
+    CNetworkEditorHost& m_host; // the editor that opened it; not owned
+    CNetworkData& m_network;    // the document's; not owned
     CEditID* m_pSource = nullptr;
     CEditListCtrl* m_pChannels = nullptr;
     CNumericEditWithSpin* m_pCV[kParams] = {};

@@ -255,7 +255,7 @@ void CNetworkTonicInputSub::OnDistribution()
 
 void CNetworkTonicInputSub::Edited()
 {
-    m_host.Edited({EditorEdit::kNeurons});
+    m_host.Edited({NetworkEdit::kNeurons});
 }
 
 LRESULT CNetworkTonicInputSub::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)

@@ -136,7 +136,7 @@ void CNetworkNeuronProps::ClearChannelTraces()
     net.m_traceChoice.m_channelConductances.clear();
     net.m_traceChoice.m_gateTraces.clear();
     if (any)
-        m_host.Edited({EditorEdit::kCircuit});
+        m_host.Edited({NetworkEdit::kCircuit});
 }
 
 // Added, loaded or pasted: the new last channel is the selected one.

@@ -76,7 +76,7 @@ CSynapseTypeDlg::CSynapseTypeDlg(CNetworkEditorHost& host, int kind, const QStri
     AddCommand(IDC_REVERT, [this] { OnRevert(); });
     AddCommand(IDC_COLOUR, [this] {
         if (PickButtonColour(m_pColour, Type(m_nType).m_colour))
-            m_host.Edited({EditorEdit::kCircuit});
+            m_host.Edited({NetworkEdit::kCircuit});
     });
     AddCommand(IDC_COPY_TYPE, [this] { CopyTypeToClipboard(); });
     AddCommand(IDC_PASTE_TYPE, [this] {
@@ -252,14 +252,14 @@ void CSynapseTypeDlg::OnDescriptionEdited()
         return;
     description = typed;
     FillList();
-    m_host.Edited({EditorEdit::kCircuit});
+    m_host.Edited({NetworkEdit::kCircuit});
 }
 
 // ---- Changes ----
 
 void CSynapseTypeDlg::Edited()
 {
-    m_host.Edited(EditorEdit::Type(m_nKind, m_nType));
+    m_host.Edited(NetworkEdit::Type(m_nKind, m_nType));
 }
 
 void CSynapseTypeDlg::AddGraphChoices(std::initializer_list<int> ids)
@@ -471,9 +471,9 @@ QByteArray CSynapseTypeDlg::StoredTypes()
 void CSynapseTypeDlg::OnRevert()
 {
     RestoreSnapshot();
-    m_host.Edited({EditorEdit::kCircuit});
+    m_host.Edited({NetworkEdit::kCircuit});
     ShowAll();
-    m_host.Edited(EditorEdit::Type(m_nKind, -1));
+    m_host.Edited(NetworkEdit::Type(m_nKind, -1));
 }
 
 void CSynapseTypeDlg::OnOK()

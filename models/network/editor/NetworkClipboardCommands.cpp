@@ -97,7 +97,7 @@ void ShowMaxIdAndRedraw(INetworkSetupView& view)
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
     view.AfterCircuitEdit();
-    view.Edited({EditorEdit::kCircuit});
+    view.Edited({NetworkEdit::kCircuit});
 }
 
 // The neuron the context menu was opened on, else the one the user clicks next; a click on
@@ -160,7 +160,7 @@ void AddClipboardCommands(INetworkSetupView& view)
         CNetworkData* data = view.Circuit();
         const int kind = data ? netfiles::PasteSynapseTypes(*data) : -1;
         if (kind >= 0)
-            view.Edited(EditorEdit::Type(kind, -1));
+            view.Edited(NetworkEdit::Type(kind, -1));
     });
     view.OfferCommand(ID_NET_LIST_RANDOMIZED_PARAMS, [&view] {
         if (const CNetworkData* data = view.Circuit())
@@ -211,7 +211,7 @@ void AddClipboardCommands(INetworkSetupView& view)
                 return;
             if (view.Windows().NeuronProps())
                 view.Windows().DialogClosed(view.Windows().NeuronProps());
-            view.Edited({EditorEdit::kCircuit});
+            view.Edited({NetworkEdit::kCircuit});
             return;
         }
         if (std::shared_ptr<CNetworkNeuron> neuron = netfiles::PasteNeuron(view.DialogParent()))

@@ -76,7 +76,7 @@ void DeleteNeuromodOutput(INetworkSetupView& view, int marker)
     if (!data || marker < 0 || marker >= data->m_circuit.m_neuromodMarkers.GetSize())
         return;
     data->m_circuit.m_neuromodMarkers.RemoveAt(marker);
-    view.Edited({EditorEdit::kCircuit});
+    view.Edited({NetworkEdit::kCircuit});
 }
 
 void AddNeuromodOutputByDrawing(INetworkSetupView& view)
@@ -135,7 +135,7 @@ void AddOutputCommands(INetworkSetupView& view)
     view.OfferCommand(ID_NET_DELETE_ALL_NEUROMOD_OUTPUTS, [&view] {
         if (CNetworkData* data = view.Circuit()) {
             data->m_circuit.m_neuromodMarkers.RemoveAll();
-            view.Edited({EditorEdit::kCircuit});
+            view.Edited({NetworkEdit::kCircuit});
         }
     });
 }
@@ -170,7 +170,7 @@ void AddSwitchCommands(INetworkSetupView& view)
         if (CNetworkData* data = view.Circuit()) {
             data->m_params.m_bUseRandomParams = !data->m_params.m_bUseRandomParams;
             data->m_editing.AnyNeuronMatchesRandomTarget();
-            view.Edited({EditorEdit::kNeurons});
+            view.Edited({NetworkEdit::kNeurons});
         }
     });
     view.OfferCommand(ID_NET_PARAMS_EACH_RUN, [&view] {
@@ -246,7 +246,7 @@ void AddNeuromodOutput(INetworkSetupView& view, int neuron, int dx, int dy)
     marker->m_nModulator = dlg.m_nModulator;
     marker->m_pCircuit = &data->m_circuit;
     data->m_circuit.m_neuromodMarkers.Add(std::move(marker));
-    view.Edited({EditorEdit::kCircuit});
+    view.Edited({NetworkEdit::kCircuit});
 }
 
 void EditNeuromodId(INetworkSetupView& view, int marker)
@@ -266,5 +266,5 @@ void EditNeuromodId(INetworkSetupView& view, int marker)
     edited.m_nModulator = dlg.m_nModulator;
     if (dlg.m_nNeuron >= 0 && dlg.m_nNeuron < data->m_circuit.NeuronCount())
         edited.m_pNeuron = data->m_circuit.Neuron(dlg.m_nNeuron);
-    view.Edited({EditorEdit::kCircuit});
+    view.Edited({NetworkEdit::kCircuit});
 }

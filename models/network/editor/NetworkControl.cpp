@@ -292,7 +292,8 @@ void CNetworkControlDlg::UpdateViews(int hint)
 
 void CNetworkControlDlg::StimulusEdited(CStim& stim)
 {
-    Data()->m_runControl.Edited(NetworkEdit::Stimulus(stim));
+    if (auto* view = static_cast<CNetworkSetup*>(SetupView()))
+        view->Windows().Edited(NetworkEdit::Stimulus(stim));
 }
 
 void CNetworkControlDlg::OnTargetsLeft()
@@ -312,7 +313,7 @@ void CNetworkControlDlg::OnTargetsLeft()
         CStim* stim = data->m_editing.AddStimulus(neurons.front(), stimpanel::MakeStim(m_settings), 0, -1);
         for (size_t k = 1; k < neurons.size(); ++k)
             data->m_editing.AddStimUI(neurons[k], stim, 0, -1);
-        data->m_runControl.Edited(NetworkEdit::Stimulus(*stim));
+        StimulusEdited(*stim);
         RefreshStimuli();
     } else {
         return;

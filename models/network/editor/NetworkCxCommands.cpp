@@ -44,13 +44,11 @@ bool HebbMemoryGuard(INetworkSetupView& view, bool* asked = nullptr)
 
 void ConnexionsChanged(INetworkSetupView& view, const NetworkEdit& edit = {NetworkEdit::kConnexions})
 {
-    if (CNetworkData* data = view.Circuit())
-        data->m_runControl.Edited(edit);
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
     view.AfterCircuitEdit();
-    if (view.Document())
-        view.Document()->Run().RunIfAutoRun();
+    if (view.Circuit())
+        view.Edited(edit);
 }
 
 bool ConnexionDrawn(INetworkSetupView& view, const DiagramPick& pick);

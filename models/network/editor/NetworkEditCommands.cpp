@@ -116,11 +116,9 @@ void AddEditCommands(INetworkSetupView& view)
         CNetworkData& data = *view.Circuit();
         // The run is told before the paste may delete connexions, so that no new one is
         // taken for a deleted one at the same address.
-        data.m_runControl.Edited(NetworkEdit::Deleting());
-        if (!netfiles::PasteConnexions(data, view.DialogParent()).changed)
-            return;
-        data.m_runControl.Edited({NetworkEdit::kConnexions}); // a run goes on with the pasted connexions
-        view.Edited({EditorEdit::kCircuit});
+        view.Edited(NetworkEdit::Deleting());
+        if (netfiles::PasteConnexions(data, view.DialogParent()).changed)
+            view.Edited({NetworkEdit::kConnexions}); // a run goes on with the pasted connexions
     });
     view.OfferCommand(ID_NET_COLOUR_FROM_VOLTAGE, [&view] {
         view.Circuit()->m_layout.m_bNeuronDrawing = !view.Circuit()->m_layout.m_bNeuronDrawing;

@@ -3,7 +3,6 @@
 // connexions click by click, and the random connexion strength.
 #include "models/network/editor/NetworkMatrixCommands.h"
 
-#include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkCxMatrixDlg.h"
@@ -21,21 +20,13 @@ namespace {
 constexpr std::int64_t kLayoutPairsPerConnexion = 150;
 
 // Connexions were made or deleted: every view hears of it (the activity marks of the run
-// that pointed at them go), this one repaints with new tooltips.
+// that pointed at them go), this one repaints with new tooltips, and a run in progress (or
+// paused) goes on with the connexions as they are.
 void MatrixCircuitEdited(INetworkSetupView& view)
 {
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
-    view.Edited({EditorEdit::kCircuit});
-}
-
-// A run in progress (or paused) goes on with the connexions as they are after an edit;
-// without one, the next Start prepares them as they are, and nothing is made for the run
-// now (a million connexions' run values take seconds).
-void RunTakesConnexions(CNetworkData& data)
-{
-    if (RunState == RUN_RUNNING || RunState == RUN_PAUSED)
-        data.m_runControl.Edited({NetworkEdit::kConnexions});
+    view.Edited({NetworkEdit::kConnexions});
 }
 
 // An edit that makes or deletes connexions, during a run (or a pause) too: the run is told
@@ -45,9 +36,8 @@ void EditConnexions(INetworkSetupView& view, const std::function<void(CNetworkDa
     CNetworkData* data = view.Circuit();
     if (!data)
         return;
-    data->m_runControl.Edited(NetworkEdit::Deleting());
+    view.Edited(NetworkEdit::Deleting());
     edit(*data);
-    RunTakesConnexions(*data);
     MatrixCircuitEdited(view);
 }
 
@@ -72,13 +62,12 @@ void MultiDeleteConnexions(INetworkSetupView& view)
 // Cancel; a cancelled making changes nothing.
 void DefineMatrix(INetworkSetupView& view, CNetworkData& data)
 {
-    data.m_runControl.Edited(NetworkEdit::Deleting());
+    view.Edited(NetworkEdit::Deleting());
     CNetworkCxMatrixDlg dlg(data, view.DialogParent());
     dlg.SetAfterMaking(
         {[&view](const CCxMatrix::Progress& told) { return view.LayOutConnexions(told); }, kLayoutPairsPerConnexion});
     dlg.DoModal();
     if (dlg.ChangedNetwork()) {
-        RunTakesConnexions(data);
         MatrixCircuitEdited(view);
     } else {
         view.Repaint();
@@ -117,7 +106,7 @@ void AddMatrixCommands(INetworkSetupView& view)
     // The visibility window takes the chosen types over on OK.
     view.OfferCommand(ID_NET_HIDE_SPECIFIC_CX, [&view] {
         if (view.Circuit() && ShowHideSynapseTypes(view))
-            view.Edited({EditorEdit::kCircuit});
+            view.Edited({NetworkEdit::kCircuit});
     });
     view.OfferCommand(ID_NET_STRAIGHTEN_ALL_CX, onData([](CNetworkData& d) { d.m_circuit.StraightenAllCx(); }));
     view.OfferCommand(ID_NET_MULTI_DELETE_CX, [&view] { MultiDeleteConnexions(view); });
@@ -149,6 +138,6 @@ void TakeShownConnexionTypes(INetworkSetupView& view, const ShownCxTypes& shown)
 {
     if (CNetworkData* data = view.Circuit()) {
         data->m_layout.SetShownCxTypes(shown);
-        view.Edited({EditorEdit::kCircuit});
+        view.Edited({NetworkEdit::kCircuit});
     }
 }

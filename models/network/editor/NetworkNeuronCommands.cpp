@@ -57,7 +57,7 @@ void PlaceNeuronsByClicks(INetworkSetupView& view)
 void ArrangeNeurons(INetworkSetupView& view)
 {
     const bool fitted = view.Circuit()->m_editing.ArrangeNeurons(view.GetLayoutRect());
-    view.Edited({EditorEdit::kCircuit});
+    view.Edited({NetworkEdit::kCircuit});
     if (!fitted)
         AfxMessageBox(kArrangeOverflow, MB_OK | MB_ICONEXCLAMATION);
 }
@@ -100,7 +100,7 @@ void BuildNeuronMatrix(INetworkSetupView& view)
         return;
     NeuronCountChanged(view);
     view.GrowLayoutToFit();
-    view.Edited({EditorEdit::kCircuit});
+    view.Edited({NetworkEdit::kCircuit});
 }
 
 // Deletes neuron n through the data (which may refuse); false when not deleted.
@@ -110,7 +110,7 @@ bool DeleteNeuronAndUpdate(INetworkSetupView& view, int n)
     if (!data || !data->m_editing.DeleteNeuron(n))
         return false;
     NeuronCountChanged(view);
-    view.Edited({EditorEdit::kCircuit});
+    view.Edited({NetworkEdit::kCircuit});
     return true;
 }
 
@@ -134,7 +134,7 @@ void DeleteAllNeurons(INetworkSetupView& view)
         view.Document()->UpdateAllViews(HINT_NETWORK_CLEAR_RESULTS);
     data->m_editing.DeleteAll();
     NeuronCountChanged(view);
-    view.Edited({EditorEdit::kCircuit});
+    view.Edited({NetworkEdit::kCircuit});
 }
 
 void ZapChanged(INetworkSetupView& view, const std::vector<int>& changed)

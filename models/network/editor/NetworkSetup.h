@@ -67,7 +67,7 @@ public:
     }
     void Repaint() override { update(); }
     void MarkModified() override { SetDocumentModified(); }
-    void Edited(const EditorEdit& edit) override { m_windows.Edited(edit); }
+    void Edited(const NetworkEdit& edit) override { m_windows.Edited(edit); }
     void AfterCircuitEdit() override;
     CRect GetLayoutRect() const override { return CDiagramSetup::GetLayoutRect(); }
     void GrowLayoutToFit() override;

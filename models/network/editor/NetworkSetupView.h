@@ -76,7 +76,7 @@ public:
     // that of an edit by the mouse or a click.
     virtual void Repaint() = 0;
     virtual void MarkModified() = 0;
-    virtual void Edited(const EditorEdit& edit) = 0;
+    virtual void Edited(const NetworkEdit& edit) = 0;
     virtual void AfterCircuitEdit() = 0;
     virtual CRect GetLayoutRect() const = 0;
     virtual void GrowLayoutToFit() = 0;

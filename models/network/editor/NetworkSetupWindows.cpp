@@ -45,10 +45,13 @@ CNetworkData& CNetworkSetupWindows::Network()
     return *m_view.Circuit();
 }
 
-void CNetworkSetupWindows::Edited(const EditorEdit& edit)
+void CNetworkSetupWindows::Edited(const NetworkEdit& edit)
 {
     const bool run = m_view.Circuit() && TellNetwork(edit);
-    if (edit.what != EditorEdit::kDrugs) {
+    const bool shown = edit.what == NetworkEdit::kCircuit || edit.what == NetworkEdit::kType ||
+                       edit.what == NetworkEdit::kNeurons || edit.what == NetworkEdit::kConnexions ||
+                       edit.what == NetworkEdit::kConnexionSettings;
+    if (shown) {
         m_view.MarkModified();
         m_view.RebuildTooltips();
         RebuildGroupCircuit();

@@ -26,7 +26,7 @@ public:
 
     // The dialogs' host.
     CNetworkData& Network() override;
-    void Edited(const EditorEdit& edit) override;
+    void Edited(const NetworkEdit& edit) override;
     void DialogClosed(QWidget* dialog) override;
     CNetworkDrugTimeStrength* TimedDrugWindow() override;
 

@@ -72,7 +72,7 @@ void DeleteStimMarker(INetworkSetupView& view, int marker)
     data->m_editing.RemoveStimMarker(marker);
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
-    view.Edited({EditorEdit::kCircuit});
+    view.Edited({NetworkEdit::kCircuit});
 }
 
 // A marker 3 pixels from the neuron's centre towards a layout point; all views told.
@@ -199,7 +199,7 @@ void AddStimulusCommands(INetworkSetupView& view)
         view.Circuit()->m_editing.DeleteStimUIs();
         if (CNetworkControlDlg* panel = view.ControlDlg())
             panel->FillStimulusList(true);
-        view.Edited({EditorEdit::kCircuit});
+        view.Edited({NetworkEdit::kCircuit});
     });
     AddContextCommands(view);
 }
