@@ -17,7 +17,7 @@
 // The working values are made from the objects in the first step that may use them. The
 // connexions' go back to their objects (WriteBackConnexions) only for what reads them
 // there: at the end of a run, and before the file, a copy of connexions or the Hebbian
-// memory's commands read the learned strengths (NetworkRunControl::Current).
+// memory's commands read the learned strengths (NetworkRunState::GiveBackConnexions).
 // What goes back is only what those read: the learned and facilitated strengths, the
 // forgetting clock, the transmitter and the spikes in transit and learning window; the
 // derived values stay the run's. An edit during a run (or a pause) gives nothing back:
@@ -27,7 +27,7 @@
 // kept, one changed in its window forgetting afresh (ForgetAfresh); only new connexions,
 // and connexions given back since, are made from their objects. The neurons' records go
 // back to their objects (WriteBackNeurons) only at the end of a run and before a revert of
-// a neuron's properties takes its run state from it (NetworkRunControl::Current);
+// a neuron's properties takes its run state from it (NetworkRunState::GiveBackNeurons);
 // the file and a copy of a neuron read none of what they change. An edit, or a change of
 // what the records were made under, holds each record's state instead (HoldNeurons, in
 // m_neuronHeld, matched by its object): the synaptic conductances, the
