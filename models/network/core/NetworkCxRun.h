@@ -14,7 +14,7 @@
 // The working values are made from the objects in the first step that may use them. They
 // go back to their objects (WriteBackConnexions) only for what reads them there: at the
 // end of a run, and before the file, a copy of connexions or the Hebbian memory's commands
-// read the learned strengths (NetworkRunState::GiveBackConnexions). What goes back is only
+// read the learned strengths (NetworkRunControl::Current). What goes back is only
 // what those read: the learned and facilitated strengths, the forgetting clock, the
 // transmitter and the spikes in transit and learning window; the derived values stay the
 // run's. An edit during a run (or a pause) gives nothing back: the run holds each

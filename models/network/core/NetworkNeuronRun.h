@@ -9,7 +9,7 @@
 //   them; the connexions' spikes reach them (AddSpikeInput).
 // - The records go back to their objects (WriteBackNeurons) only at the end of a run and
 //   before a revert of a neuron's properties takes its run state from it
-//   (NetworkRunState::GiveBackNeurons); the file and a copy of a neuron read none of what
+//   (NetworkRunControl::Current); the file and a copy of a neuron read none of what
 //   they change. An edit, or a change of what the records were made under, holds each
 //   record's state instead (HoldNeurons, in m_neuronHeld, matched by its object): the
 //   synaptic conductances, the noise, the spontaneous countdowns and strengths and the
