@@ -37,6 +37,7 @@ struct LiveCase {
     int run;
     int style;        // "Voltage vs Neuron": 2 bars, 1 line
     float preTrigger; // ms
+    bool bar = true;  // the drug bar shown
 };
 
 class NetworkLivePictureTest : public BaseTest, public ::testing::WithParamInterface<LiveCase> {
@@ -73,7 +74,7 @@ protected:
         d.m_bProgressive = 1;
         d.m_nSlowDown = 0;
         // The drug bar from 200 ms for 300 ms: in the sweeps' last part, and scrolling.
-        d.m_runState.m_monitorTrace.m_bVisible = 1;
+        d.m_runState.m_monitorTrace.m_bVisible = c.bar ? 1 : 0;
         d.m_params.m_cd.timed = 1;
         d.m_params.m_cd.onTime = 200.0;
         d.m_params.m_cd.duration = 300.0;
@@ -136,12 +137,20 @@ TEST_P(NetworkLivePictureTest, TheRunDrawsThePictureItAlwaysDrew)
         picture.save(QDir::temp().filePath(QStringLiteral("network-live-") + file));
 }
 
-// The modes, and the pre-trigger that replays its rings at a trigger.
+// The modes, the pre-trigger that replays its rings at a trigger, and a sweep without the
+// drug bar (its steps are drawn a screen refresh at a time).
 const LiveCase kLiveCases[] = {
-    {"traces-sweep", 0, 0, 2, 0.0f},        {"traces-scroll", 0, 1, 2, 0.0f},       {"traces-triggered", 0, 2, 2, 0.0f},
-    {"traces-pretriggered", 0, 2, 2, 5.0f}, {"raster-sweep", 1, 0, 2, 0.0f},        {"raster-scroll", 1, 1, 2, 0.0f},
-    {"raster-triggered", 1, 2, 2, 0.0f},    {"raster-pretriggered", 1, 2, 2, 5.0f}, {"voltage-bars", 2, 0, 2, 0.0f},
+    {"traces-sweep", 0, 0, 2, 0.0f},
+    {"traces-scroll", 0, 1, 2, 0.0f},
+    {"traces-triggered", 0, 2, 2, 0.0f},
+    {"traces-pretriggered", 0, 2, 2, 5.0f},
+    {"raster-sweep", 1, 0, 2, 0.0f},
+    {"raster-scroll", 1, 1, 2, 0.0f},
+    {"raster-triggered", 1, 2, 2, 0.0f},
+    {"raster-pretriggered", 1, 2, 2, 5.0f},
+    {"voltage-bars", 2, 0, 2, 0.0f},
     {"voltage-line", 2, 0, 1, 0.0f},
+    {"traces-sweep-without-bar", 0, 0, 2, 0.0f, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, NetworkLivePictureTest, ::testing::ValuesIn(kLiveCases),

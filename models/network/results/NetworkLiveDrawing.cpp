@@ -59,6 +59,7 @@ void CNetworkLiveDrawing::Begin(const CRect& frame)
     const auto rows = d.m_traceChoice.m_displayList.size();
     m_nRowHeight = (frame.Height() - 20) / std::max(1, int(rows));
     m_marksDrawn.assign(rows, 0);
+    m_due.resize(m_run.Sources().size());
     m_dScrollRemainder = 0.0;
     CatchUp();
     const int display = m_run.DisplayMode();
@@ -119,6 +120,10 @@ void CNetworkLiveDrawing::DrawRecorded(CScrollingScopeView& view, const CVertAxi
             DrawDueVoltages(*dc);
     } else if (m_run.RunMode() == CNetworkResultsRun::kTriggered) {
         DrawTriggered(*dc);
+    } else if (DrawsOncePerFrame()) {
+        // Many steps make a pixel: the steps between two screen refreshes are drawn together.
+        if (!AwaitsCopy(*dc))
+            DrawDueSamples(*dc);
     } else {
         DrawTimedSteps(view, *dc);
     }
@@ -138,6 +143,41 @@ void CNetworkLiveDrawing::DrawTimedSteps(CScrollingScopeView& view, CDC& dc)
         DrawMonitorPoint(m_data.m_runState.m_monitorTrace, dc, x);
     }
     m_nStepsDrawn = m_run.StepCounter();
+}
+
+// The traces of a sweep without the drug bar wait for the screen: their samples are drawn
+// in the order and at the pixels that drawing each step at once would give them.
+bool CNetworkLiveDrawing::DrawsOncePerFrame() const
+{
+    return m_run.DisplayMode() == CNetworkResultsRun::kNeuronVsTime &&
+           m_run.RunMode() == CNetworkResultsRun::kManualSweep && !m_data.m_runState.m_monitorTrace.m_bVisible;
+}
+
+void CNetworkLiveDrawing::DrawDueSamples(CDC& dc)
+{
+    if (!DrawsOncePerFrame() || m_nStepsDrawn >= m_run.StepCounter())
+        return;
+    CNetworkData& d = m_data;
+    const int end = m_run.StepCounter();
+    const size_t traces = std::min(m_run.Sources().size(), m_due.size());
+    size_t n = 0;
+    for (size_t i = 0; i < traces; ++i) {
+        CDatTrace& trace = *d.Trace(int(i));
+        const CDatTrace::Sweep* sweep = trace.CurrentSweep();
+        if (trace.m_bActive && sweep)
+            m_due[n++] = {&trace, sweep->data(), int(sweep->size()), trace.PixelScale()};
+    }
+    for (int step = m_nStepsDrawn; step < end; ++step) {
+        const int x = XAt(step * d.m_dStep);
+        for (size_t i = 0; i < n; ++i)
+            if (step < m_due[i].count)
+                m_due[i].trace->DrawSample(dc, x, m_due[i].samples[step], m_due[i].scale);
+    }
+    // The hidden drug bar only follows the columns.
+    CMonitorTrace& bar = d.m_runState.m_monitorTrace;
+    if (bar.m_nCurrentSweep >= 0 && bar.m_nCurrentSweep < int(bar.m_sweeps.size()) && bar.m_pFlag)
+        bar.m_nLastX = XAt((end - 1) * d.m_dStep);
+    m_nStepsDrawn = end;
 }
 
 // A spike-triggered run: the samples or marks of the sweep since the last call, each at its

@@ -6,11 +6,13 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "scope/PixelScale.h"
 
 #include <cstdint>
 #include <vector>
 
 class CDC;
+class CDatTrace;
 class CMonitorTrace;
 class CNetworkData;
 class CNetworkResultsRun;
@@ -37,6 +39,8 @@ public:
     // "Voltage vs Neuron": the bars or the line of the last step, held back until the
     // screen had copied the previous drawing, if they are not drawn yet.
     void DrawDueVoltages(CDC& dc);
+    // The samples of a sweep held back until the screen had copied the previous drawing.
+    void DrawDueSamples(CDC& dc);
 
     // The height of a raster row: set as a run starts, and by the drawing of the raster.
     int RowHeight() const { return m_nRowHeight; }
@@ -49,6 +53,7 @@ public:
     static int DenseBarColumn(int i, int count, int width) { return int(std::int64_t(i) * width / count); }
 
 private:
+    bool DrawsOncePerFrame() const;
     void DrawTimedSteps(CScrollingScopeView& view, CDC& dc);
     void DrawTriggered(CDC& dc);
     int StepColumn(CScrollingScopeView& view, int step);
@@ -66,6 +71,14 @@ private:
     int m_nStepsDrawn = 0;         // the steps of a sweep or scroll run drawn
     int m_nSamplesDrawn = 0;       // of a spike-triggered sweep's samples
     std::vector<int> m_marksDrawn; // of each raster row of the sweep
+    // The traces whose samples wait for the next frame, taken once for each drawing.
+    struct DueTrace {
+        CDatTrace* trace = nullptr; // not owned
+        const float* samples = nullptr;
+        int count = 0;
+        CPixelScale scale;
+    };
+    std::vector<DueTrace> m_due;
     double m_dScrollRemainder = 0.0;
     std::vector<int> m_barTops;
     std::vector<int> m_barWanted; // the bar tops of the last step

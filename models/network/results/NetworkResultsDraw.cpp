@@ -144,14 +144,17 @@ void CNetworkResults::OnRunStarted(bool resumed)
     }
 }
 
-// A paused run shows its last step: bars or a line held back for the next screen refresh
-// are drawn now. Its elapsed time stands still, and the label's timer rests.
+// A paused run shows its last step: samples, bars or a line held back for the next screen
+// refresh are drawn now. Its elapsed time stands still, and the label's timer rests.
 void CNetworkResults::OnRunPaused()
 {
     CScrollingScopeView::OnRunPaused();
     m_pRunLabelTimer->stop();
-    if (m_pRun && m_display.LiveDrawDC && DisplayMode() == kVoltageVsNeuron)
-        m_pLive->DrawDueVoltages(*m_display.LiveDrawDC);
+    if (m_pLive && m_display.LiveDrawDC) {
+        m_pLive->DrawDueSamples(*m_display.LiveDrawDC);
+        if (DisplayMode() == kVoltageVsNeuron)
+            m_pLive->DrawDueVoltages(*m_display.LiveDrawDC);
+    }
 }
 
 void CNetworkResults::RunWholeSweep()
@@ -180,6 +183,9 @@ void CNetworkResults::ShowDueRunLabel()
 
 void CNetworkResults::EndRun()
 {
+    // The sweep's last samples, held back for the screen, go on before the live drawing ends.
+    if (m_pLive && m_display.LiveDrawDC)
+        m_pLive->DrawDueSamples(*m_display.LiveDrawDC);
     CScrollingScopeView::EndRun();
     m_pRunLabelTimer->stop();
     m_pRun->End();
