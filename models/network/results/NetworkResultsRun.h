@@ -47,6 +47,9 @@ public:
     virtual void PhasePlotStep() = 0;
     // "Voltage vs Neuron": the axis the bars are drawn against (null: nothing drawn).
     virtual const CVertAxis* VoltageAxis() const = 0;
+    // The run passed its checks and the network's preparation (long for a large one)
+    // comes next: the controls may show the run going on already.
+    virtual void ShowRunStarting() {}
 };
 
 class CNetworkResultsRun : public IRunnable {
