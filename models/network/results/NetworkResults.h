@@ -137,6 +137,7 @@ public:
     void EnableSweepChoice(bool enabled);
     // The layout shows the connexions' new state.
     void RepaintLayout() override;
+    void ShowRunStarting() override;
 
     // ---- Results out, sound, measurements and the trace dialogs ----
     enum SoundCommand : UINT { ID_PLAY_SOUND = 33321, ID_STOP_SOUND = 33322 };

@@ -52,8 +52,12 @@ CNetworkResults::~CNetworkResults()
 
 bool CNetworkResults::PrepareSweep()
 {
-    if (!m_pRun || !m_pRun->Prepare())
+    if (!m_pRun)
         return false;
+    if (!m_pRun->Prepare()) {
+        ResetRunButtons(); // shown starting, then refused
+        return false;
+    }
     m_pLive->Begin(m_rcFrame);
     ShowSweepNumber();
     BeginPhasePlotRun();
@@ -135,13 +139,13 @@ void CNetworkResults::OnRunStarted(bool resumed)
 {
     CScrollingScopeView::OnRunStarted(resumed);
     m_pRunLabelTimer->start();
-    if (!resumed) {
-        // Shown running at once: a large network's first steps take a while.
-        for (const int id : {IDC_START, IDC_END})
-            if (QWidget* button = GetDlgItem(this, id))
-                button->repaint();
+    if (!resumed)
         m_pNetData->m_runControl.PrepareSteps();
-    }
+}
+
+void CNetworkResults::ShowRunStarting()
+{
+    PaintRunButtonsFor(RUN_RUNNING);
 }
 
 // A paused run shows its last step: samples, bars or a line held back for the next screen
@@ -186,6 +190,9 @@ void CNetworkResults::EndRun()
     // The sweep's last samples, held back for the screen, go on before the live drawing ends.
     if (m_pLive && m_display.LiveDrawDC)
         m_pLive->DrawDueSamples(*m_display.LiveDrawDC);
+    // Shown stopped before the run gives its working values back and the layout is lit
+    // out: a large network's take a while.
+    PaintRunButtonsFor(RunState);
     CScrollingScopeView::EndRun();
     m_pRunLabelTimer->stop();
     m_pRun->End();

@@ -237,6 +237,8 @@ bool CNetworkResultsRun::Prepare()
     m_nMaxSteps = d.m_nSamplesPerScrollRun;
     if (!CheckMemory())
         return false;
+    if (m_pView)
+        m_pView->ShowRunStarting();
     if (ChooseRunValues(d) && m_pView)
         m_pView->RepaintLayout();
     if (!d.m_runControl.PrepareRun(true))

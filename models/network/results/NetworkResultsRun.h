@@ -37,6 +37,9 @@ public:
     virtual void SweepStarted(int sweep, bool cleared) = 0;
     // The live phase plot takes the values of the step.
     virtual void PhasePlotStep() = 0;
+    // The run passed its checks and the network's preparation (long for a large one)
+    // comes next: the controls may show the run going on already.
+    virtual void ShowRunStarting() {}
 };
 
 class CNetworkResultsRun : public IRunnable {
