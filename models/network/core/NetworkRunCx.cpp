@@ -1067,8 +1067,10 @@ void CNetworkRun::StepGradedOrElectrical(const CNetworkConnexion& cx, double& tr
 
 [[gnu::always_inline]] inline void CNetworkRun::PrefetchTarget(size_t target) const
 {
-    if (m_bPlainLive)
+    if (m_bPlainLive) { // the record's neuron and its inputs' state
+        __builtin_prefetch(&m_records.record[target].neuron);
         __builtin_prefetch(&m_records.record[target].first);
+    }
 }
 
 void CNetworkRun::QueueSpikesAndLearn()
