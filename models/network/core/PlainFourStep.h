@@ -110,6 +110,12 @@ using Doubles4 = double __attribute__((vector_size(32)));
 [[gnu::target("avx2,fma"), gnu::always_inline]] inline int Step(NeuronRecord* const (&r)[4], const double* equilibrium,
                                                                 double dt, bool spikesOff)
 {
+#if defined(__clang__)
+    // clang will not hand a four-wide vector to the lane-generic formulas, which are
+    // compiled without AVX; its builds (the fuzz build) step every record alone.
+    (void)r, (void)equilibrium, (void)dt, (void)spikesOff;
+    return -1;
+#else
     const __m256d zero = _mm256_setzero_pd();
     const Four a = Load(r, &NeuronRecord::tonic);  // tonic, leakG, leakGxE, leakE
     const Four b = Load(r, &NeuronRecord::cap);    // cap, pump, theta0, accom
@@ -257,6 +263,7 @@ using Doubles4 = double __attribute__((vector_size(32)));
         n[j]->m_bSpiked = s;
     }
     return spikes;
+#endif
 }
 
 } // namespace PlainFour
