@@ -89,6 +89,33 @@ void NetworkCxRun::KeepListedValues()
     m_cxHeld = std::move(held);
 }
 
+// Every listed connexion's run values at its place in the list, made in one piece: those
+// it has kept, a default entry for the others. Nothing is held (a run's start).
+void NetworkCxRun::PlaceValuesInListOrder()
+{
+    const size_t count = size_t(m_circuit.m_cxList.GetSize());
+    bool inOrder = m_cxValues.size() == count + 1;
+    size_t k = 0;
+    for (auto it = m_circuit.m_cxList.begin(); inOrder && it != m_circuit.m_cxList.end(); ++it)
+        inOrder = ValuesIndex(*static_cast<const CNetworkConnexion*>(it->get())) == ++k;
+    if (inOrder)
+        return;
+    std::vector<CxRunEntry> placed(count + 1);
+    k = 0;
+    for (const auto& item : m_circuit.m_cxList) {
+        auto* cx = static_cast<CNetworkConnexion*>(item.get());
+        CxRunEntry& entry = placed[++k];
+        const size_t s = ValuesIndex(*cx);
+        if (s != 0)
+            entry = std::move(m_cxValues[s]);
+        entry.owner = cx;
+        entry.held = -1;
+        const auto place = std::int32_t(k);
+        cx->m_nRunValues = s != 0 && cx->m_nRunValues < -1 ? ~place : place;
+    }
+    m_cxValues = std::move(placed);
+}
+
 void NetworkCxRun::DropDeletedConnexions()
 {
     // A few left over cost nothing (the next step's fans drop them); a list walked for

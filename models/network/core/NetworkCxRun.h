@@ -211,6 +211,9 @@ private:
     // The run values and what the run holds of the listed connexions only, the others'
     // dropped.
     void KeepListedValues();
+    // A run's start: every listed connexion's run values at its place in the list, so
+    // that the preparation fills them in order and the fans find them there.
+    void PlaceValuesInListOrder();
     void LoadCxRun();
     // Connexions: through the working values (one of no known kind or type steps not at
     // all), or every one through the oracle's step (StepConnexionsThrough).

@@ -186,6 +186,7 @@ void NetworkCxRun::Reset(const RunDispatch& dispatch)
     for (CxRunEntry& values : m_cxValues)
         values.held = -1;
     m_cxHeld.clear();
+    PlaceValuesInListOrder();
     m_nTick = 0;
     m_dispatch = dispatch;
 }
