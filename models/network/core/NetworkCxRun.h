@@ -314,7 +314,7 @@ private:
         std::vector<std::uint8_t> modulated;  // bound to some neuromodulator
         std::vector<std::uint32_t> everyStep; // the ungrouped ones, in list order
         std::vector<std::uint32_t> due;       // the step's arrivals, in list order
-        std::vector<CxAlone> alone;           // of the connexions alone
+        std::vector<CxAlone> alone;           // of the connexions alone, up to the last
         void Resize(size_t n);
     };
     // Each source neuron keeps the steps at which it spiked, in order, in a ring of its own
