@@ -94,6 +94,9 @@ void NetworkCxRun::KeepListedValues()
 void NetworkCxRun::PlaceValuesInListOrder()
 {
     const size_t count = size_t(m_circuit.m_cxList.GetSize());
+    // The fans made for this very list found them in order, and nothing changed since.
+    if (!m_bFansStale && m_nCxListChanges == m_circuit.m_cxList.Changes() && m_cxValues.size() == count + 1)
+        return;
     bool inOrder = m_cxValues.size() == count + 1;
     size_t k = 0;
     for (auto it = m_circuit.m_cxList.begin(); inOrder && it != m_circuit.m_cxList.end(); ++it)
