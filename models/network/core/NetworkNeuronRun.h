@@ -115,8 +115,10 @@ public:
     // The record of a target a few spikes ahead, asked for while the spikes arrive.
     [[gnu::always_inline]] void PrefetchTarget(size_t target) const
     {
-        if (m_bPlainLive)
+        if (m_bPlainLive) { // the record's neuron and its inputs' state
+            __builtin_prefetch(&m_records.record[target].neuron);
             __builtin_prefetch(&m_records.record[target].first);
+        }
     }
     // Give every record's state back to its object (nothing when none lives), and what
     // the run holds (HoldNeurons), which it then no longer holds.

@@ -13,6 +13,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <span>
 #include <stdexcept>
@@ -72,22 +73,38 @@ bool NetworkNeuronRun::GatherStepNeurons()
         m_nStepNeuronChanges = list.Changes();
         listChanged = true;
     }
-    // The zapped flags are far apart in memory: each is asked for a few neurons ahead.
+    // The zapped flags eight at a time, a word of them against the last step's. They are
+    // far apart in memory: in a larger network, each is asked for eight neurons ahead.
     // In locals: a store of a flag could otherwise change the lists' own pointers.
-    constexpr size_t kAhead = 8;
+    constexpr size_t kWord = 8;
     CNetworkNeuron* const* const neurons = m_stepNeurons.data();
     std::uint8_t* const flags = m_stepZapped.data();
-    std::int32_t zapped = 0;
-    std::uint8_t changed = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n)
-            __builtin_prefetch(&neurons[i + kAhead]->m_bZapped);
+    static_assert(std::endian::native == std::endian::little); // a flag's byte in the word
+    const bool ask = PrefetchLimit(n) != 0;
+    std::uint64_t zapped = 0, changed = 0;
+    size_t i = 0;
+    for (; i + kWord <= n; i += kWord) {
+        if (ask && i + 2 * kWord <= n)
+#pragma GCC unroll 8
+            for (size_t j = 0; j < kWord; ++j)
+                __builtin_prefetch(&neurons[i + kWord + j]->m_bZapped);
+        std::uint64_t word = 0;
+#pragma GCC unroll 8
+        for (size_t j = 0; j < kWord; ++j)
+            word |= std::uint64_t(neurons[i + j]->m_bZapped != 0) << (8 * j);
+        std::uint64_t last = 0;
+        std::memcpy(&last, flags + i, kWord);
+        changed |= last ^ word;
+        std::memcpy(flags + i, &word, kWord);
+        zapped += (word * 0x0101010101010101u) >> 56; // its bytes summed
+    }
+    for (; i < n; ++i) {
         const std::uint8_t z = neurons[i]->m_bZapped != 0;
         changed |= flags[i] ^ z;
         flags[i] = z;
         zapped += z;
     }
-    m_nStepZapped = zapped;
+    m_nStepZapped = std::int32_t(zapped);
     m_bStepZapsChanged = changed != 0;
     return listChanged;
 }
@@ -329,23 +346,23 @@ template <bool kEvery, class PlainStep>
     NeuronRecord* const record = m_records.record.data();
     const auto index = [list](size_t k) { return kEvery ? k : size_t(list[k]); };
     const bool fours = !step.synapsesOff && count >= 4 && PlainFour::NeuronFieldsTogether(*record[index(0)].neuron);
+    const bool anyZapped = m_nStepZapped > 0;
     size_t inFours = 0;
     for (size_t k = 0; k < count;) {
         if (fours && k + 4 <= count) {
-            // The first record asked alone: where few are quiet, most fours end there.
             NeuronRecord* four[4];
-            bool tryFour = PlainFour::Quiet(record[index(k)]);
+            bool tryFour = true;
 #pragma GCC unroll 4
             for (size_t j = 0; j < 4; ++j) {
                 const size_t i = index(k + j);
                 four[j] = &record[i];
-                tryFour = tryFour && !zapped[i];
+                tryFour = tryFour && !(anyZapped && zapped[i]);
             }
             if (tryFour) {
                 if (const int spikes = PlainFour::Step(four, step.types.equilibrium, step.dt, step.spikesOff);
                     spikes >= 0) {
 #pragma GCC unroll 4
-                    for (size_t j = 0; j < 4; ++j)
+                    for (size_t j = 0; spikes && j < 4; ++j)
                         if ((spikes >> j) & 1)
                             m_stepSpikers.push_back(std::int32_t(index(k + j)));
                     k += 4;
