@@ -208,11 +208,10 @@ private:
     CxRunValues& RefreshConnexionValues(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse);
     void BuildCxFans();
     bool ValuesInListOrder() const;
-    // The run values and what the run holds of the listed connexions only, the others'
-    // dropped.
+    // Every listed connexion's run values at its place in the list, with what the run
+    // holds of it (a default entry for one that has none); the others' dropped.
     void KeepListedValues();
-    // A run's start: every listed connexion's run values at its place in the list, so
-    // that the preparation fills them in order and the fans find them there.
+    // The same at a run's start, when they are not so already.
     void PlaceValuesInListOrder();
     void LoadCxRun();
     // Connexions: through the working values (one of no known kind or type steps not at
