@@ -27,6 +27,11 @@
 // time from the post to End painted enabled (the run shown running), to_stepped_ms to the
 // run's first step done (goal: the running state shown within 100 ms).
 //
+// BM_NetworkFirstRunEndLatency: End clicked afterMs into the first run of a network just
+// made (so the run makes every connexion's run values), the click posted by another
+// thread at that wall-clock time as a user's hand would, whatever the event loop is doing;
+// to_stopped_ms from the post to the run stopped (goal: 100 ms).
+//
 // BM_NetworkResultsBesideHidden: the results view alone (1,366 x 328) showing many neurons
 // of the circuit tried by hand in the window (Neuron > Matrix 100 x 100, every neuron to
 // every other at 1 %, about 10^6 connexions): the potentials of 100 as traces, a raster of
@@ -53,7 +58,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
 
 #include <algorithm>
 #include <functional>
@@ -423,6 +432,55 @@ void BM_NetworkPauseLatency(benchmark::State& state)
     TimeClick(state, CScopeView::IDC_START, kClickAfterMs);
 }
 
+void BM_NetworkFirstRunEndLatency(benchmark::State& state)
+{
+    const int afterMs = int(state.range(3));
+    ClickTiming timing;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RunState = RUN_NONE;
+        auto shown =
+            std::make_unique<ShownNetwork>(Circuit(int(state.range(0)), int(state.range(1)), double(state.range(2))));
+        state.ResumeTiming();
+        QPushButton* end = shown->Button(CScopeView::IDC_END);
+        QElapsedTimer sincePost;
+        timing = {};
+        QEventLoop loop;
+        const QMetaObject::Connection handled = QObject::connect(end, &QAbstractButton::clicked, &loop, [&] {
+            timing.stoppedMs = double(sincePost.nsecsElapsed()) * 1e-6;
+            timing.clicked = true;
+            QTimer::singleShot(0, &loop, [&] { loop.exit(); });
+        });
+        CIdleDriver driver([&](long) {
+            if (shown->doc.Run().IdleStep())
+                return true;
+            if (!timing.clicked)
+                loop.exit();
+            return false;
+        });
+        std::thread hand([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+            sincePost.start();
+            PostClick(end);
+        });
+        shown->results.OnStart();
+        driver.Wake();
+        loop.exec();
+        hand.join();
+        QObject::disconnect(handled);
+        shown->doc.Run().End();
+        SettleEvents();
+        if (!timing.clicked)
+            state.SkipWithError("the sweep ended before the click");
+        state.SetIterationTime(timing.stoppedMs * 1e-3);
+        Label(state, shown->Data());
+        state.PauseTiming();
+        shown.reset();
+        state.ResumeTiming();
+    }
+    state.counters["to_stopped_ms"] = timing.stoppedMs;
+}
+
 // Notes the first paint of a widget after it was enabled.
 class EnabledPaint : public QObject {
 public:
@@ -520,6 +578,7 @@ BENCHMARK(BM_NetworkShownBesideHidden)->Apply(Sizes);
 BENCHMARK(BM_NetworkEndLatency)->Apply(LongSweeps);
 BENCHMARK(BM_NetworkPauseLatency)->Apply(LongSweeps);
 BENCHMARK(BM_NetworkStartLatency)->Apply(LongSweeps);
+BENCHMARK(BM_NetworkFirstRunEndLatency)->Args({10000, 100, 2000, 300})->Args({10000, 100, 2000, 2000})->Apply(Rounds);
 // What is shown, the run in ms.
 BENCHMARK(BM_NetworkResultsBesideHidden)
     ->Args({kTracesOf100, 100})

@@ -55,38 +55,51 @@ double EffectiveConductance(const CNetworkConnexion& cx, const CxRunValues& valu
 // are kept: as a run of the same circuit left them.
 bool NetworkCxRun::ValuesInListOrder() const
 {
-    if (m_cxValues.size() != m_cxObjects.size() + 1)
+    if (m_cxValues.size() != size_t(m_circuit.m_cxList.GetSize()) + 1)
         return false;
-    for (size_t k = 0; k < m_cxObjects.size(); ++k)
-        if (ValuesIndex(*m_cxObjects[k]) != k + 1)
+    size_t k = 0;
+    for (const auto& item : m_circuit.m_cxList)
+        if (ValuesIndex(*static_cast<const CNetworkConnexion*>(item.get())) != ++k)
             return false;
     return true;
 }
 
-// The run values of the listed connexions, and what the run holds of them; the others'
-// dropped.
+// Every listed connexion's run values at its place in the list, made in one piece, with
+// what the run holds of it: those it has, a default entry for the others; the unlisted
+// ones' dropped.
 void NetworkCxRun::KeepListedValues()
 {
-    std::vector<CxRunEntry> kept;
-    kept.reserve(size_t(m_circuit.m_cxList.GetSize()) + 1);
-    kept.emplace_back();
+    std::vector<CxRunEntry> kept(size_t(m_circuit.m_cxList.GetSize()) + 1);
     std::vector<CxAlone> held;
+    size_t k = 0;
     for (const auto& item : m_circuit.m_cxList) {
         auto* cx = static_cast<CNetworkConnexion*>(item.get());
+        CxRunEntry& entry = kept[++k];
         const size_t s = ValuesIndex(*cx);
-        if (s == 0)
-            continue;
-        CxRunEntry& values = m_cxValues[s];
-        if (values.held >= 0) {
-            held.push_back(std::move(m_cxHeld[size_t(values.held)]));
-            values.held = std::int32_t(held.size() - 1);
+        if (s != 0) {
+            entry = std::move(m_cxValues[s]);
+            if (entry.held >= 0) {
+                held.push_back(std::move(m_cxHeld[size_t(entry.held)]));
+                entry.held = std::int32_t(held.size() - 1);
+            }
         }
-        const auto place = std::int32_t(kept.size());
-        cx->m_nRunValues = cx->m_nRunValues < -1 ? ~place : place;
-        kept.push_back(std::move(values));
+        entry.owner = cx;
+        const auto place = std::int32_t(k);
+        cx->m_nRunValues = s != 0 && cx->m_nRunValues < -1 ? ~place : place;
     }
     m_cxValues = std::move(kept);
     m_cxHeld = std::move(held);
+}
+
+// At a run's start, so that the preparation fills the run values in list order and the
+// fans find them there.
+void NetworkCxRun::PlaceValuesInListOrder()
+{
+    // The fans made for this very list found them in order, and nothing changed since.
+    const bool fansCurrent = !m_bFansStale && m_nCxListChanges == m_circuit.m_cxList.Changes() &&
+                             m_cxValues.size() == size_t(m_circuit.m_cxList.GetSize()) + 1;
+    if (!fansCurrent && !ValuesInListOrder())
+        KeepListedValues();
 }
 
 void NetworkCxRun::DropDeletedConnexions()

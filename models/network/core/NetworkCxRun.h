@@ -208,9 +208,11 @@ private:
     CxRunValues& RefreshConnexionValues(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse);
     void BuildCxFans();
     bool ValuesInListOrder() const;
-    // The run values and what the run holds of the listed connexions only, the others'
-    // dropped.
+    // Every listed connexion's run values at its place in the list, with what the run
+    // holds of it (a default entry for one that has none); the others' dropped.
     void KeepListedValues();
+    // The same at a run's start, when they are not so already.
+    void PlaceValuesInListOrder();
     void LoadCxRun();
     // Connexions: through the working values (one of no known kind or type steps not at
     // all), or every one through the oracle's step (StepConnexionsThrough).
@@ -311,7 +313,7 @@ private:
         std::vector<std::uint8_t> modulated;  // bound to some neuromodulator
         std::vector<std::uint32_t> everyStep; // the ungrouped ones, in list order
         std::vector<std::uint32_t> due;       // the step's arrivals, in list order
-        std::vector<CxAlone> alone;           // of the connexions alone
+        std::vector<CxAlone> alone;           // of the connexions alone, up to the last
         void Resize(size_t n);
     };
     // Each source neuron keeps the steps at which it spiked, in order, in a ring of its own

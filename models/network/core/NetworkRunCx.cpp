@@ -151,7 +151,9 @@ void NetworkCxRun::CxWorking::Resize(size_t n)
     group.resize(n);
     step.resize(n);
     modulated.resize(n);
-    alone.resize(n);
+    // Room for every connexion to step alone, filled only as far as some does (most are
+    // grouped): a run's start then writes no page of it.
+    alone.reserve(n);
     everyStep.reserve(n);
     due.reserve(n);
 }
@@ -186,6 +188,7 @@ void NetworkCxRun::Reset(const RunDispatch& dispatch)
     for (CxRunEntry& values : m_cxValues)
         values.held = -1;
     m_cxHeld.clear();
+    PlaceValuesInListOrder();
     m_nTick = 0;
     m_dispatch = dispatch;
 }
@@ -569,6 +572,8 @@ void NetworkCxRun::GrowSourceHistory(size_t source)
 void NetworkCxRun::LoadAlone(size_t k)
 {
     const CxState state = StateOf(*m_cxObjects[k]);
+    if (m_cx.alone.size() <= k)
+        m_cx.alone.resize(k + 1);   // within the room made for every connexion
     CxAlone& alone = m_cx.alone[k]; // its queues' room kept from run to run
     CopyQueue(state.spikes, alone.spikes);
     CopyQueue(state.learning, alone.learning);
