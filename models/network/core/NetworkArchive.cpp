@@ -34,8 +34,13 @@ template <class T> void NetIo(CArchive& ar, T& v)
 {
     if (ar.IsStoring())
         ar << v;
-    else
+    else if constexpr (std::is_floating_point_v<T>) {
         ar >> v;
+        if (!std::isfinite(v))
+            RefuseNotFinite("network setting", v);
+    } else {
+        ar >> v;
+    }
 }
 
 void NetIoSpin(CArchive& ar, CNumericSpinProps& props)
