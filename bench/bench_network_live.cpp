@@ -23,6 +23,10 @@
 // button's handler done), to_painted_ms to the windows' repaints after it done (goal: the
 // run stops within 100 ms).
 //
+// BM_NetworkStartLatency: a click on Start posted with the run stopped; to_shown_ms is the
+// time from the post to End painted enabled (the run shown running), to_stepped_ms to the
+// run's first step done (goal: the running state shown within 100 ms).
+//
 // BM_NetworkResultsBesideHidden: the results view alone (1,366 x 328) showing many neurons
 // of the circuit tried by hand in the window (Neuron > Matrix 100 x 100, every neuron to
 // every other at 1 %, about 10^6 connexions): the potentials of 100 as traces, a raster of
@@ -52,11 +56,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -417,6 +423,71 @@ void BM_NetworkPauseLatency(benchmark::State& state)
     TimeClick(state, CScopeView::IDC_START, kClickAfterMs);
 }
 
+// Notes the first paint of a widget after it was enabled.
+class EnabledPaint : public QObject {
+public:
+    EnabledPaint(QWidget* w, std::function<void()> painted) : m_painted(std::move(painted))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && static_cast<QWidget*>(watched)->isEnabled() && m_painted)
+            std::exchange(m_painted, nullptr)();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_painted;
+};
+
+void BM_NetworkStartLatency(benchmark::State& state)
+{
+    ShownNetwork& shown = Shown(state);
+    double shownMs = -1, steppedMs = -1;
+    for (auto _ : state) {
+        RunState = RUN_NONE;
+        shown.results.ClearResults();
+        SettleEvents();
+        shownMs = steppedMs = -1;
+        QElapsedTimer sincePost;
+        QEventLoop loop;
+        const auto elapsedMs = [&] { return double(sincePost.nsecsElapsed()) * 1e-6; };
+        const auto doneOnce = [&] {
+            if (shownMs >= 0 && steppedMs >= 0)
+                loop.exit();
+        };
+        const EnabledPaint painted(shown.Button(CScopeView::IDC_END), [&] {
+            shownMs = elapsedMs();
+            doneOnce();
+        });
+        CIdleDriver driver([&](long) {
+            const bool more = shown.doc.Run().IdleStep();
+            if (steppedMs < 0 && shown.results.Run()->StepCounter() > 0) {
+                steppedMs = elapsedMs();
+                doneOnce();
+            }
+            if (!more)
+                loop.exit();
+            return more;
+        });
+        const WakeIdleDriver wakes(driver);
+        sincePost.start();
+        PostClick(shown.Button(CScopeView::IDC_START));
+        loop.exec();
+        shown.doc.Run().End();
+        SettleEvents();
+        if (shownMs < 0 || steppedMs < 0)
+            state.SkipWithError("the run was not shown running, or did not step");
+        state.SetIterationTime(shownMs * 1e-3);
+    }
+    state.counters["to_shown_ms"] = shownMs;
+    state.counters["to_stepped_ms"] = steppedMs;
+    Label(state, shown.Data());
+}
+
 double Least(const std::vector<double>& v)
 {
     return *std::min_element(v.begin(), v.end());
@@ -448,6 +519,7 @@ void LongSweeps(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_NetworkShownBesideHidden)->Apply(Sizes);
 BENCHMARK(BM_NetworkEndLatency)->Apply(LongSweeps);
 BENCHMARK(BM_NetworkPauseLatency)->Apply(LongSweeps);
+BENCHMARK(BM_NetworkStartLatency)->Apply(LongSweeps);
 // What is shown, the run in ms.
 BENCHMARK(BM_NetworkResultsBesideHidden)
     ->Args({kTracesOf100, 100})

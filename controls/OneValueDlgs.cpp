@@ -5,9 +5,11 @@
 #include "controls/NumericEditWithSpin.h"
 #include "platform/Controls.h"
 
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -194,15 +196,25 @@ void CSampleRate::DoDataExchange(CDataExchange* pDX)
 CSingleEdit::CSingleEdit(QWidget* parent) : CFixMinSizeDlg(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Single Edit"));
-    auto* edit = NewControl<QLineEdit>(this, IDC_TEXT);
-    edit->setMinimumWidth(200);
-    OneFieldForm(this, CreateStatic(this, QString()), edit);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(CreateStatic(this, QString(), IDC_LABEL));
+    root->addWidget(NewControl<QLineEdit>(this, IDC_TEXT));
+    root->addLayout(CreateOkCancelRow(this));
 }
 
 bool CSingleEdit::OnInitDialog()
 {
     if (!m_strCaption.isEmpty())
         setWindowTitle(m_strCaption);
+    QWidget* label = GetDlgItem(IDC_LABEL);
+    SetDlgItemText(IDC_LABEL, m_strLabel);
+    label->setVisible(!m_strLabel.isEmpty());
+    auto* edit = static_cast<QLineEdit*>(GetDlgItem(IDC_TEXT));
+    // The text's width, the frame's margins and a character to spare.
+    const QFontMetrics fm = edit->fontMetrics();
+    const int wanted = fm.horizontalAdvance(m_strText) + fm.horizontalAdvance(QLatin1Char('M')) + 16;
+    const int most = screen() ? screen()->availableGeometry().width() * 3 / 4 : 1000;
+    edit->setMinimumWidth(std::clamp(wanted, 200, std::max(200, most)));
     return CFixMinSizeDlg::OnInitDialog();
 }
 

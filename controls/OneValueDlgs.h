@@ -77,11 +77,13 @@ public:
 class CSingleEdit : public CFixMinSizeDlg {
     Q_OBJECT
 public:
-    enum { IDD = 57930, IDC_TEXT = 1953 };
+    enum { IDD = 57930, IDC_TEXT = 1953, IDC_LABEL = 1954 };
     explicit CSingleEdit(QWidget* parent = nullptr);
+    // The edit opens wide enough for the whole text, up to most of the screen's width.
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
     QString m_strText;
     QString m_strCaption;
+    QString m_strLabel; // what the text is for, above the edit; none when empty
 };

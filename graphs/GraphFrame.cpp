@@ -1,5 +1,7 @@
 #include "graphs/GraphFrame.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
 #include <QWidget>
@@ -24,6 +26,28 @@ double RoundToPowerOfTen(double v, int exponent, double (*round)(double))
     }
     const double scale = std::pow(10.0, -exponent);
     return round(v * scale) / scale;
+}
+
+// Left of the Y bracket: a wider title breaks between its words, and a word still too wide
+// takes a smaller font.
+void DrawYTitle(QPainter& p, CPoint centre, const QString& title)
+{
+    const int room = 2 * centre.x - 2;
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    const QRect box(centre.x - room / 2, centre.y, room, 3 * p.fontMetrics().height());
+    const int wide = p.fontMetrics().boundingRect(box, flags, title).width();
+    const QFont before = p.font();
+    if (wide > room) {
+        QFont smaller = before;
+        const double scale = double(room - 1) / wide;
+        if (before.pointSizeF() > 0)
+            smaller.setPointSizeF(before.pointSizeF() * scale);
+        else
+            smaller.setPixelSize(std::max(1, int(before.pixelSize() * scale)));
+        p.setFont(smaller);
+    }
+    p.drawText(box, flags | Qt::TextDontClip, title);
+    p.setFont(before);
 }
 
 } // namespace
@@ -82,7 +106,7 @@ void DrawGraphFrame(QPainter& p, int cx, int cy, const CRect& plot, const QStrin
     const CPoint yAt = GraphYTitlePoint(cx, cy);
     p.drawText(QRect(xTitleAt.x - textWidth / 2, xTitleAt.y, textWidth, textHeight), Qt::AlignHCenter | Qt::AlignTop,
                xTitle);
-    p.drawText(QRect(yAt.x - textWidth / 2, yAt.y, textWidth, textHeight), Qt::AlignHCenter | Qt::AlignTop, yTitle);
+    DrawYTitle(p, yAt, yTitle);
 
     const int yTick = (cy - 65) / 2 + 10;
     p.drawPolyline(QPolygon({QPoint(50, 10), QPoint(60, 10), QPoint(60, cy - 55), QPoint(50, cy - 55)}));

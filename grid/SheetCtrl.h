@@ -230,7 +230,7 @@ public:
     int GetScrollPos(Qt::Orientation orientation) const;
     void OnSetFont(const QFont& font);
     QFont OnGetFont() const;
-    // The viewport's rectangle: what the Parts call the client area.
+    // The viewport's rectangle, where the cells show.
     CRect GetClientRect() const;
     int GetScrollBarState() const { return m_scrollBarState; }
 

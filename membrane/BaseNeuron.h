@@ -300,6 +300,9 @@ private:
     void WriteArchive(CArchive& ar) const;
 };
 
+// The filter of every file dialog of neuron files, to save or to load.
+extern const char kNeuronFileFilter[];
+
 // Reads a neuron archive (a .kvtm-nrn file's bytes or a clipboard block's archive) into
 // a neuron the caller has just constructed. A failed read throws CArchiveException and
 // leaves the model-wide settings as they were.

@@ -498,12 +498,14 @@ void CopyChannelToClipboard(QWidget* owner, CVoltDepChan& channel)
     CopyMemFileToClipboard(owner, bytes, ClipboardMimeType(CF_VOLTDEPCHAN));
 }
 
+const char kNeuronFileFilter[] = "neuron (*.kvtm-nrn)|*.kvtm-nrn||";
+
 void CBaseNeuron::SaveToFile()
 {
     CArchive ar;
     Serialize(ar);
-    WriteArchiveFile(QStringLiteral("Save Neuron"), QStringLiteral("kvtm-nrn"),
-                     QStringLiteral("neuron (*.kvtm-nrn)|*.kvtm-nrn||"), ar.Buffer());
+    WriteArchiveFile(QStringLiteral("Save Neuron"), QStringLiteral("kvtm-nrn"), QString::fromLatin1(kNeuronFileFilter),
+                     ar.Buffer());
 }
 
 void CBaseNeuron::CopyToClipboard(QWidget* owner)

@@ -26,7 +26,8 @@ void ResetProgramState()
 }
 
 namespace {
-constexpr unsigned kScopeModel = MODEL_VIEW_SETTINGS | MODEL_SCOPE_RESULTS | MODEL_NAVIGATION_BAR | MODEL_SCOPE_VIEW;
+constexpr unsigned kScopeModel =
+    MODEL_VIEW_SETTINGS | MODEL_SCOPE_RESULTS | MODEL_NAVIGATION_BAR | MODEL_SCOPE_VIEW | MODEL_VANTRELL_EXPORT;
 
 const ModelInfo kModels[kModelCount] = {
     {"HH", " Hodgkin-Huxley model - ", ID_MODEL_HH, 335, 1, "CHHData", "CHHSetup", "CHHResults",
@@ -40,9 +41,9 @@ const ModelInfo kModels[kModelCount] = {
     {"Goldman", " Goldman model - ", ID_MODEL_GOLDMAN, 488, 2, "CGoldmanData", "CGoldmanSetup", "CGoldmanResults",
      MODEL_VIEW_SETTINGS},
     {"Advanced HH", " Advanced HH model - ", ID_MODEL_ADVHH, 501, 6, "CAdvHHData", "CAdvHHSetup", "CAdvHHResults",
-     MODEL_VIEW_SETTINGS | MODEL_NAVIGATION_BAR | MODEL_SCOPE_VIEW},
+     MODEL_VIEW_SETTINGS | MODEL_NAVIGATION_BAR | MODEL_SCOPE_VIEW | MODEL_VANTRELL_EXPORT},
     {"Wilson-Cowan", " Wilson-Cowan model - ", ID_MODEL_WILCOW, 524, 7, "CWilCowData", "CWilCowSetup", "CWilCowResults",
-     MODEL_VIEW_SETTINGS | MODEL_NAVIGATION_BAR | MODEL_SCOPE_VIEW},
+     MODEL_VIEW_SETTINGS | MODEL_NAVIGATION_BAR | MODEL_SCOPE_VIEW | MODEL_VANTRELL_EXPORT},
 };
 
 const char* const kClipboardNames[CF_COUNT] = {

@@ -45,11 +45,12 @@ enum ModelCommandId : unsigned {
 // What a model's views offer: shared code asks the table instead of testing model numbers.
 enum ModelCapability : unsigned {
     MODEL_VIEW_SETTINGS = 1,     // configuration and puzzle of the setup view, copies of both views
-    MODEL_SCOPE_RESULTS = 2,     // results drawn on the scope: the Vantrell export and the run switches
+    MODEL_SCOPE_RESULTS = 2,     // results drawn on the scope: the run switches
     MODEL_NAVIGATION_BAR = 4,    // the Results pane's navigation-and-gain toolbar
     MODEL_PHASE_PLOT = 8,        // the results view opens the phase plot
     MODEL_OLD_AXIS_RECORDS = 16, // its files before version 7 hold no count of scope axes
     MODEL_SCOPE_VIEW = 32,       // the results view is a scope: cursors and trace labels in "View"
+    MODEL_VANTRELL_EXPORT = 64,  // the scope view writes its recording in the Vantrell format (File menu)
 };
 
 struct ModelInfo {

@@ -173,7 +173,7 @@ MenuItem HelpMenu()
 
 // The menu items of the models whose views are built: the setup view's configuration
 // and puzzle, the copies of both views, the model's own items, and for the scope models
-// the Vantrell export, the run switches and the scope's own View items.
+// the run switches, the scope's own View items and the Vantrell export.
 void AddModelItems(int model, MenuItem& file, MenuItem& edit, MenuItem& view, MenuItem& options)
 {
     const ModelInfo& info = GetModelInfo(model);
@@ -200,6 +200,8 @@ void AddModelItems(int model, MenuItem& file, MenuItem& edit, MenuItem& view, Me
         settings.push_back(CScopeView::ProgressiveDisplayItem());
         if (info.Has(MODEL_PHASE_PLOT))
             settings.push_back(Item(CScopeView::ID_PHASE_PLOT, "Phase plot"));
+    }
+    if (info.Has(MODEL_VANTRELL_EXPORT)) {
         // Before the recent files.
         auto at = file.items.end() - 3;
         at = file.items.insert(

@@ -85,11 +85,11 @@ void CVertAxisWnd::PlaceChildren(int cx, int cy)
     int topHeight = int(1.3 * th);
     int topY = 10;
     int bottomY = cy - 10 - th;
-    // A short axis (many axes on a small screen) keeps its two values apart: they come
-    // closer to the ends, and the caption takes what room is left between them.
-    if (bottomY < topY + topHeight) {
+    // A short axis (many axes on a small screen) keeps its two values apart and its
+    // caption between them: the three lines are spaced evenly, closer to the ends.
+    if (bottomY - (topY + topHeight) < th) {
         topHeight = th;
-        topY = std::clamp((cy - 2 * th) / 4, 0, 10);
+        topY = std::max(0, (cy - 3 * th) / 4);
         bottomY = cy - topY - th;
     }
     const bool bothValues = bottomY >= topY + topHeight;
@@ -97,10 +97,12 @@ void CVertAxisWnd::PlaceChildren(int cx, int cy)
     m_bottom->setGeometry(5, bothValues ? bottomY : topY, w, th);
     m_bottom->setVisible(bothValues);
     const int room = bottomY - (topY + topHeight);
-    const int lines = room >= 2 * th ? 2 : room >= th ? 1 : 0;
+    // A line of caption still reads with the foot of its line spacing cut off.
+    const int lines = room >= 2 * th ? 2 : room >= th * 3 / 4 ? 1 : 0;
+    const int height = std::min(room, lines * th);
     const int captionY = lines == 2 ? std::clamp(cy / 2 - th, topY + topHeight, bottomY - 2 * th)
-                                    : topY + topHeight + (room - lines * th) / 2;
-    m_caption->setGeometry(5, captionY, w, std::max(1, lines * th));
+                                    : topY + topHeight + (room - height) / 2;
+    m_caption->setGeometry(5, captionY, w, std::max(1, height));
     m_caption->setVisible(bothValues && lines > 0);
 }
 

@@ -902,6 +902,7 @@ void CBaseView::OnSetTutorialUrl()
         return;
     CSingleEdit dlg(this);
     dlg.m_strCaption = QStringLiteral("Tutorial URL");
+    dlg.m_strLabel = QStringLiteral("The web page or document that Tutorial > Open tutorial opens:");
     dlg.m_strText = data->m_strTutorialURL;
     if (dlg.DoModal() == IDOK) {
         data->m_strTutorialURL = dlg.m_strText;

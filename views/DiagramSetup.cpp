@@ -5,6 +5,7 @@
 #include "platform/Gdi.h"
 #include "platform/Menu.h"
 #include "views/FlagsDialog.h"
+#include "views/FormScrollBars.h"
 
 #include <QHideEvent>
 #include <QMainWindow>
@@ -14,6 +15,8 @@
 CDiagramSetup::CDiagramSetup(int growStep, QWidget* parent)
     : CBaseSetup(parent), m_editor(m_scene, *this, growStep), m_nGrowStep(growStep)
 {
+    m_pScrollBars = new CFormScrollBars(
+        this, [this] { return LayoutSize(); }, [this] { RebuildTooltips(); });
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     AddCommand(ID_LAYOUT_HV, [this] { GrowLayout(true, true); });
@@ -207,7 +210,7 @@ CRect CDiagramSetup::GetLayoutRect() const
 
 CRect CDiagramSetup::ClientBounds() const
 {
-    return CRect::From(rect());
+    return m_pScrollBars->Client();
 }
 
 void CDiagramSetup::Repaint(const CRect& layout)
@@ -233,9 +236,14 @@ void CDiagramSetup::SetLayoutSize(CSize size)
         return;
     data->m_nLayoutWidth = size.cx;
     data->m_nLayoutHeight = size.cy;
-    SetScrollSizes(size);
+    UpdateScrollBars();
     if (GetDocument())
         GetDocument()->UpdateAllViews(kLayoutSizeHint);
+}
+
+void CDiagramSetup::UpdateScrollBars()
+{
+    m_pScrollBars->Update();
 }
 
 void CDiagramSetup::GrowLayout(bool wider, bool higher)

@@ -1,5 +1,5 @@
 // The setup view of a model that draws its circuit as a diagram: the scene, its editor and
-// the grid (views/DiagramEditor.h), the view's side of the editor (scrolling, repaints,
+// the grid (views/DiagramEditor.h), the view's side of the editor (scroll bars, repaints,
 // the layout's size kept in the data), the left press handed to the editor's dispatch
 // with its drag run by the view's mouse events, the arrow keys' nudge, the editor's
 // armed picks (the annotation and image commands' among them), the docked control pane,
@@ -15,6 +15,7 @@
 
 class CFlagsDialog;
 class CFormPane;
+class CFormScrollBars;
 
 class CDiagramSetup : public CBaseSetup, protected IDiagramHost {
 public:
@@ -51,6 +52,8 @@ public:
     // fill the client.
     void GrowLayout(bool wider, bool higher);
     void ResetLayoutArea();
+    // The scroll bars over the layout's size, shown where it runs past the view.
+    void UpdateScrollBars();
     // The grid lines drawn across each axis at the last paint.
     int GridLinesX() const { return m_grid.linesX; }
     int GridLinesY() const { return m_grid.linesY; }
@@ -108,4 +111,5 @@ protected:
     CDiagramEditor m_editor;
     int m_nGrowStep;
     QPointer<CFormPane> m_pControlPane; // owned; the frame docks it
+    CFormScrollBars* m_pScrollBars;     // a child of the view
 };

@@ -9,8 +9,8 @@
 #include <QStyle>
 #include <QWheelEvent>
 
-CFormScrollBars::CFormScrollBars(CBaseView* view, std::function<void()> onScrolled)
-    : QObject(view), m_pView(view), m_onScrolled(std::move(onScrolled))
+CFormScrollBars::CFormScrollBars(CBaseView* view, std::function<CSize()> form, std::function<void()> onScrolled)
+    : QObject(view), m_pView(view), m_form(std::move(form)), m_onScrolled(std::move(onScrolled))
 {
     m_pHorizontal = new QScrollBar(Qt::Horizontal, view);
     m_pVertical = new QScrollBar(Qt::Vertical, view);
@@ -23,10 +23,29 @@ CFormScrollBars::CFormScrollBars(CBaseView* view, std::function<void()> onScroll
                 m_onScrolled();
         });
     }
+    view->installEventFilter(this);
 }
 
-void CFormScrollBars::Update(CSize form)
+bool CFormScrollBars::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_pView && event->type() == QEvent::Resize)
+        Update();
+    else if (watched == m_pView && event->type() == QEvent::Wheel)
+        return Wheel(static_cast<QWheelEvent*>(event));
+    return false;
+}
+
+CRect CFormScrollBars::Client() const
+{
+    const int thickness = m_pView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int hBar = m_pHorizontal->isVisibleTo(m_pView) ? thickness : 0;
+    const int vBar = m_pVertical->isVisibleTo(m_pView) ? thickness : 0;
+    return CRect(0, 0, m_pView->width() - vBar, m_pView->height() - hBar);
+}
+
+void CFormScrollBars::Update()
+{
+    const CSize form = m_form();
     const int thickness = m_pView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int width = m_pView->width();
     const int height = m_pView->height();
@@ -70,10 +89,9 @@ void CFormScrollBars::Place()
 {
     // Scrolling moves every child of the view, these too: they go back to the edges.
     const int thickness = m_pView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int hBar = m_pHorizontal->isVisibleTo(m_pView) ? thickness : 0;
-    const int vBar = m_pVertical->isVisibleTo(m_pView) ? thickness : 0;
-    m_pHorizontal->setGeometry(0, m_pView->height() - thickness, m_pView->width() - vBar, thickness);
-    m_pVertical->setGeometry(m_pView->width() - thickness, 0, thickness, m_pView->height() - hBar);
+    const CRect client = Client();
+    m_pHorizontal->setGeometry(0, m_pView->height() - thickness, client.right, thickness);
+    m_pVertical->setGeometry(m_pView->width() - thickness, 0, thickness, client.bottom);
     m_pHorizontal->raise();
     m_pVertical->raise();
 }

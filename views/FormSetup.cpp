@@ -7,8 +7,6 @@
 #include "views/FormScrollBars.h"
 
 #include <QFont>
-#include <QResizeEvent>
-#include <QWheelEvent>
 
 CFormSetup::CFormSetup(QWidget* parent, int formWidth, int formHeight)
     : CBaseSetup(parent), m_nFormWidth(formWidth), m_nFormHeight(formHeight)
@@ -17,10 +15,12 @@ CFormSetup::CFormSetup(QWidget* parent, int formWidth, int formHeight)
 
 void CFormSetup::CreateScrollBars()
 {
-    m_pScrollBars = new CFormScrollBars(this, [this] {
-        if (m_toolTip.GetParent())
-            AddTooltips();
-    });
+    m_pScrollBars = new CFormScrollBars(
+        this, [this] { return CSize(DluToPixelsX(m_nFormWidth), DluToPixelsY(m_nFormHeight)); },
+        [this] {
+            if (m_toolTip.GetParent())
+                AddTooltips();
+        });
 }
 
 void CFormSetup::SubclassFormLabels(std::span<const int> titles, std::span<const int> plain)
@@ -77,20 +77,8 @@ void CFormSetup::RunOnChange()
         GetDocument()->Run().RunIfAutoRun();
 }
 
-void CFormSetup::resizeEvent(QResizeEvent* event)
-{
-    CBaseSetup::resizeEvent(event);
-    UpdateScrollBars();
-}
-
-void CFormSetup::wheelEvent(QWheelEvent* event)
-{
-    if (!m_pScrollBars || !m_pScrollBars->Wheel(event))
-        QWidget::wheelEvent(event);
-}
-
 void CFormSetup::UpdateScrollBars()
 {
     if (m_pScrollBars)
-        m_pScrollBars->Update(CSize(DluToPixelsX(m_nFormWidth), DluToPixelsY(m_nFormHeight)));
+        m_pScrollBars->Update();
 }

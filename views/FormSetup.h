@@ -15,8 +15,6 @@
 #include <utility>
 
 class CFormScrollBars;
-class QResizeEvent;
-class QWheelEvent;
 
 class CFormSetup : public CBaseSetup {
     Q_OBJECT
@@ -62,8 +60,6 @@ protected:
     void RunOnChange();
 
     // A view smaller than the form scrolls over it with its scroll bars and the wheel.
-    void resizeEvent(QResizeEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void UpdateScrollBars();
 
     CRichToolTip m_toolTip;

@@ -18,8 +18,7 @@ void CAdvHHSetup::OnLoadNeuron()
 {
     if (RunState != RUN_NONE || !Data())
         return;
-    const QString path =
-        AskOpenFileName(QStringLiteral("Load Neuron"), QStringLiteral("neuron (.kvtm-nrn)|*.kvtm-nrn||"));
+    const QString path = AskOpenFileName(QStringLiteral("Load Neuron"), QString::fromLatin1(kNeuronFileFilter));
     if (path.isEmpty())
         return;
     auto neuron = std::make_unique<CBaseNeuron>();

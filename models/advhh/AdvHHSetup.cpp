@@ -52,7 +52,7 @@ constexpr CVoltCurrClampSetup::CurrentEdits kAdvNoCurrent{};
 
 const char kAdvNotes[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Help}\\par "
-    "Hold the mouse over a control or a part of the drawing to see what it does; F1 opens the help.\\par\\par "
+    "Hold the mouse over a control or a part of the drawing to see what it does.\\par\\par "
     "{\\b\\fs24 Advanced HH model}\\par "
     "The model allows up to 9 voltage-dependent channels with properties of your own, and five types of "
     "synaptic input.\\par "

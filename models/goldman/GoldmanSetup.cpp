@@ -32,8 +32,8 @@ namespace {
 const char kNotes[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20"
     "{\\b\\fs28 Help}\\par "
-    "This panel can be undocked and resized. Hover the mouse over a control to see what it does, and press F1 "
-    "for context help. Tutorials are on the maker's support website.\\par\\par "
+    "This panel can be undocked and resized. Hover the mouse over a control to see what it does. Tutorials are on "
+    "the maker's support website.\\par\\par "
     "{\\b\\fs24 Goldman model}\\par "
     "The model simulates the Nernst equation, which relates the concentration of an ion on each side of the "
     "membrane to its equilibrium potential, and the Goldman-Hodgkin-Katz constant-field equation, which relates "

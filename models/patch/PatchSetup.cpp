@@ -18,8 +18,8 @@ namespace {
 const char kPatchNotes[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20"
     "{\\b\\fs28 Help}\\par "
-    "This panel can be undocked and resized. Hover the mouse over a control to see what it does, and press F1 "
-    "for context help. Tutorials are on the maker's support website.\\par\\par "
+    "This panel can be undocked and resized. Hover the mouse over a control to see what it does. Tutorials are on "
+    "the maker's support website.\\par\\par "
     "{\\b\\fs24 Patch model}\\par "
     "The model simulates the kinetic properties of single ion channels. A channel may have up to 5 internal "
     "states, each of which is open or shut, and it moves between them at random with the rate constants you "

@@ -780,7 +780,7 @@ void CWilCowData::SerializeLoad(CArchive& ar)
         p.Read(ar);
     for (CNumericSpinProps& p : m_stimProps)
         p.Read(ar);
-    // Files of older programs let the time constant's edit reach 0. An upper limit below
+    // Older files may let the time constant's edit reach 0. An upper limit below
     // the raised lower one rises with it: the edit's record must read again once saved.
     for (int part = 0; part < 2; ++part) {
         CNumericSpinProps& tau = m_unitProps[6 * part + 1];

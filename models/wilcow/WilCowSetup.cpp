@@ -23,7 +23,7 @@
 namespace {
 const char kWcNotes[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Help}\\par "
-    "Rest the mouse on a control to see what it does; F1 gives more.\\par "
+    "Rest the mouse on a control to see what it does.\\par "
     "{\\b\\fs24 Wilson-Cowan model}\\par "
     "Each unit is a population of excitatory (E) and inhibitory (I) neurons whose mean activity follows the "
     "Wilson-Cowan equations (Wilson and Cowan, Biophysical Journal 12, 1972). Drag units to move them, Ctrl-drag "
@@ -129,7 +129,7 @@ void CWilCowSetup::OnInitialUpdate()
     if (!m_pControlPane && GetDocument())
         CreateControlPane();
     ActiveObjectCount = data->UnitCount();
-    SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+    UpdateScrollBars();
     PlaceLayoutBox();
     SnapAllUnits();
     RebuildTooltips();
@@ -163,7 +163,7 @@ void CWilCowSetup::OnUpdate(int hint)
         break;
     case HINT_LAYOUT_SIZE:
     default:
-        SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+        UpdateScrollBars();
         break;
     }
     PlaceLayoutBox();

@@ -91,8 +91,8 @@ TEST(MainFrame, EachModelHasItsMenuWithTheViewItems)
 }
 
 // The Options menu of each model: the settings of a built setup view, the model's own
-// items, and the run switches of the models that draw on the scope; only those export
-// in Vantrell format.
+// items, and the run switches of the models that draw on the scope. Every model whose
+// results are a scope of traces exports them in Vantrell format from its File menu.
 TEST(MainFrame, EachModelsMenusHoldItsOwnItems)
 {
     const struct {
@@ -111,9 +111,8 @@ TEST(MainFrame, EachModelsMenusHoldItsOwnItems)
         {5,
          "Phase plot|Timing|Settling time|Integration|Progressive display|-|&Configure view...|&Set puzzle|Surface "
          "scaling helper|-|",
-         false},
-        {6, "Phase plot|Timing|Settling time|Same scale|Progressive display|-|&Configure view...|&Set puzzle|-|",
-         false},
+         true},
+        {6, "Phase plot|Timing|Settling time|Same scale|Progressive display|-|&Configure view...|&Set puzzle|-|", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
@@ -123,10 +122,14 @@ TEST(MainFrame, EachModelsMenusHoldItsOwnItems)
             options += (item.IsSeparator() ? QStringLiteral("-") : item.text) + QLatin1Char('|');
         EXPECT_EQ(options,
                   QString::fromUtf8(c.options) + QStringLiteral("Set/change &password...|Save Layout on Exit|"));
-        bool vantrell = false;
+        QStringList vantrell;
         for (const MenuItem& item : def.popups[0].items)
-            vantrell = vantrell || item.text == QStringLiteral("Export in Vantrell format");
-        EXPECT_EQ(vantrell, c.vantrell);
+            if (item.text == QStringLiteral("Export in Vantrell format"))
+                for (const MenuItem& sub : item.items)
+                    vantrell << sub.text;
+        const QStringList exports = {QStringLiteral("Save Results to file"),
+                                     QStringLiteral("Copy Results to clipboard")};
+        EXPECT_EQ(vantrell, c.vantrell ? exports : QStringList());
     }
 }
 

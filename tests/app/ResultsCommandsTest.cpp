@@ -3,13 +3,18 @@
 // and its effect on the scope checked.
 #include "AppFixture.h"
 #include "TestSupport.h"
+#include "scope/VantrellLayout.h"
 
 #include "app/MainFrame.h"
 #include "app/ResultsPane.h"
 #include "modelbase/AppState.h"
+#include "models/advhh/AdvHHData.h"
+#include "models/advhh/AdvHHResults.h"
 #include "models/hh/HHResults.h"
+#include "models/wilcow/WilCowData.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
+#include "platform/Ui.h"
 #include "scope/ScopeData.h"
 #include "scope/ScopeView.h"
 #include "scope/VertAxis.h"
@@ -17,11 +22,17 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QByteArray>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSet>
+#include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 QString Plain(QString text)
@@ -318,4 +329,130 @@ TEST(ResultsCommands, TheAdvancedHHTimeUnitIsSetFromTheMenuAndCheckedThere)
     EXPECT_TRUE(
         MenuItemAt(f.frame, {QStringLiteral("View"), QStringLiteral("Time units"), QStringLiteral("milliseconds")})
             ->isChecked());
+}
+
+namespace {
+namespace vl = vantrelllayout;
+
+const QStringList kVantrellMenu = {QStringLiteral("File"), QStringLiteral("Export in Vantrell format")};
+
+// The model's results cut down to two traces, each named as the model names it, then
+// given one sweep of three samples at 0.01 ms, shown from 0 to 10 ms; the first axis
+// runs from -100 to 50. Returns the channel records the file must hold.
+QByteArray TwoTraceRecording(ScopeApp& f, int model)
+{
+    CScopeData& d = *f.data;
+    QByteArray records;
+    if (model == 5) {
+        auto& adv = static_cast<CAdvHHData&>(d);
+        adv.m_neuron.DeleteAllChannels();
+        std::fill(std::begin(adv.m_synapses[0].m_bTraceFlags), std::end(adv.m_synapses[0].m_bTraceFlags), 0);
+        f.view->OnUpdate(ADVHH_HINT_GENERAL);
+        d.m_axes[CAdvHHData::AXIS_STIM].m_dTop = 1;
+        d.m_axes[CAdvHHData::AXIS_STIM].m_dBottom = 0;
+        records = vl::ChannelRecord("00 00 00 00 00 00 49 40", "00 00 00 00 00 00 59 C0", 0,
+                                    QStringLiteral("Voltage (mV)"), QStringLiteral("Vm (mV)"), "FF 00 00 00") +
+                  vl::ChannelRecord(vl::kDoubleOne, vl::kDoubleZero, 1, QStringLiteral("Stim (nA)"),
+                                    QStringLiteral("Stim (nA)"), "00 FF 00 00");
+    } else {
+        // The first unit's E and I activities on the first axis.
+        auto& wc = static_cast<CWilCowData&>(d);
+        for (int a = 0; a < CWilCowData::kWCAxes; ++a) {
+            wc.m_axes[a].m_bVisible = a == 0;
+            for (auto& lists : wc.m_traceLists)
+                lists[a] = WilCowTraceList{0, a == 0 ? std::vector<std::int32_t>{0} : std::vector<std::int32_t>{}};
+        }
+        f.view->OnUpdate(WC_HINT_UNITS);
+        records = vl::ChannelRecord("00 00 00 00 00 00 49 40", "00 00 00 00 00 00 59 C0", 0, QStringLiteral("WC E1"),
+                                    QStringLiteral("Ax 1"), "00 C0 00 00") +
+                  vl::ChannelRecord("00 00 00 00 00 00 49 40", "00 00 00 00 00 00 59 C0", 1, QStringLiteral("WC I1"),
+                                    QStringLiteral("Ax 1"), "C0 00 00 00");
+    }
+    EXPECT_EQ(d.GetVisibleTraces(), (std::vector<int>{0, 1}));
+    d.m_axes[d.GetTraceAxisIndex(0)].m_dTop = 50;
+    d.m_axes[d.GetTraceAxisIndex(0)].m_dBottom = -100;
+    d.Trace(0)->m_sweeps = {{1.0f, -65.0f, 2.5f}};
+    d.Trace(1)->m_sweeps = {{0.5f, 0.5f, 1.0f}};
+    d.m_dStep = 0.01;
+    d.m_dWindowStart = 0;
+    d.m_dWindowEnd = 10;
+    f.view->m_nCompletedSweeps = 1;
+    RunState = RUN_STOPPED;
+    f.ui.now = 1709726400; // 2024-03-06 12:00 UTC
+    return records + vl::BlankRecords(2);
+}
+
+QByteArray ClipboardVantrellBlock()
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    return mime ? mime->data(QStringLiteral("AxonettaForVantrellClipboard")) : QByteArray();
+}
+} // namespace
+
+// The advanced HH and Wilson-Cowan results reach the Vantrell writer from the File menu:
+// offered once a run has stopped, the file holds the recording byte for byte as the
+// layout gives it, and the clipboard the same bytes after their count.
+TEST(ResultsCommands, TheAdvancedHHAndWilsonCowanExportInVantrellFormatFromTheFileMenu)
+{
+    for (int model : {5, 6}) {
+        SCOPED_TRACE(model);
+        ScopeApp f(model);
+        ASSERT_TRUE(f.data);
+        RunState = RUN_NONE;
+        for (const char* item : {"Save Results to file", "Copy Results to clipboard"}) {
+            QAction* action = MenuItemAt(f.frame, kVantrellMenu + QStringList{QString::fromUtf8(item)});
+            ASSERT_TRUE(action) << item;
+            EXPECT_FALSE(action->isEnabled()) << item << " before a run has stopped";
+        }
+        const QByteArray records = TwoTraceRecording(f, model);
+        QByteArray expected = vl::Hex("27 00") + vl::Hex(vl::kStep001) + vl::Hex("02 00 00 00");
+        expected += vl::Hex("01 00  03 00 00 00   01 00  03 00 00 00");
+        expected += vl::Hex("00 00 80 3F  00 00 82 C2  00 00 20 40"); // 1, -65, 2.5
+        expected += vl::Hex("00 00 00 3F  00 00 00 3F  00 00 80 3F"); // 0.5, 0.5, 1
+        expected += vl::Tail(vl::kZero, records, vl::Hex(vl::kZero));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("results.vntl-dat"));
+        f.ui.AnswerFile(path);
+        QAction* save = MenuItemAt(f.frame, kVantrellMenu + QStringList{QStringLiteral("Save Results to file")});
+        ASSERT_TRUE(save->isEnabled());
+        save->trigger();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        ASSERT_EQ(written.size(), expected.size());
+        EXPECT_EQ(vl::ToHex(written), vl::ToHex(expected));
+
+        QAction* copy = MenuItemAt(f.frame, kVantrellMenu + QStringList{QStringLiteral("Copy Results to clipboard")});
+        ASSERT_TRUE(copy->isEnabled());
+        copy->trigger();
+        EXPECT_EQ(ClipboardVantrellBlock(), vl::I32(std::int32_t(expected.size())) + expected);
+        RunState = RUN_NONE;
+    }
+}
+
+// Results of an adaptive step lie at irregular times: both menu items refuse them with
+// the message, ask for no file and leave the clipboard as it was.
+TEST(ResultsCommands, TheAdvancedHHMenuRefusesAdaptiveResultsTheVantrellFormat)
+{
+    ScopeApp f(5);
+    ASSERT_TRUE(f.data);
+    TwoTraceRecording(f, 5);
+    static_cast<CAdvHHData&>(*f.data).m_sampleTimes = {{0.0f, 0.5f, 2.0f}};
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    for (const char* item : {"Save Results to file", "Copy Results to clipboard"}) {
+        SCOPED_TRACE(item);
+        QAction* action = MenuItemAt(f.frame, kVantrellMenu + QStringList{QString::fromUtf8(item)});
+        ASSERT_TRUE(action);
+        ASSERT_TRUE(action->isEnabled());
+        f.ui.ExpectMessage(QStringLiteral("Only results acquired with a fixed integration step size can be saved in "
+                                          "Vantrell format. Change Speed options and re-run."));
+        action->trigger();
+        ASSERT_FALSE(f.ui.messages.empty());
+        EXPECT_EQ(f.ui.messages.back().Icon(), UINT(MB_ICONEXCLAMATION));
+    }
+    EXPECT_TRUE(f.ui.fileRequests.empty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    EXPECT_TRUE(ClipboardVantrellBlock().isEmpty());
+    RunState = RUN_NONE;
 }

@@ -212,6 +212,30 @@ TEST(SingleEdit, CaptionAndText)
     EXPECT_EQ(dlg.m_strText, QStringLiteral("new"));
 }
 
+// A long text shows whole, and the label above says what it is; without one, none shows.
+TEST(SingleEdit, TheEditHoldsTheWholeTextUnderItsLabel)
+{
+    ScriptedUi ui;
+    const QString address = QStringLiteral("https://axonetta.org/tutorials/a-long-path/tutorial-base.html");
+    for (const QString& label : {QStringLiteral("What the address is for:"), QString()}) {
+        CSingleEdit dlg;
+        dlg.m_strText = address;
+        dlg.m_strLabel = label;
+        ui.ScriptDialog([&](CDialog& d) {
+            auto* edit = static_cast<QLineEdit*>(d.GetDlgItem(CSingleEdit::IDC_TEXT));
+            EXPECT_GT(edit->contentsRect().width(), edit->fontMetrics().horizontalAdvance(address));
+            QWidget* shown = d.GetDlgItem(CSingleEdit::IDC_LABEL);
+            EXPECT_EQ(shown->isVisibleTo(&d), !label.isEmpty());
+            EXPECT_EQ(d.GetDlgItemText(CSingleEdit::IDC_LABEL), label);
+            if (!label.isEmpty()) {
+                EXPECT_LE(shown->geometry().bottom(), edit->geometry().top());
+            }
+            return IDCANCEL;
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+}
+
 TEST(InterruptProg, CancelOnlySetsTheFlagAndDestroyingReenables)
 {
     QWidget main;

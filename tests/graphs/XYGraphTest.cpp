@@ -4,14 +4,17 @@
 
 #include "WidgetDriving.h"
 #include "controls/EditEnter.h"
+#include "graphs/GraphFrame.h"
 #include "platform/ScriptedUi.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace graphtest;
@@ -52,6 +55,34 @@ TEST(NiceLimits, RoundOutwardOnTheStepOfTheValue)
         const double tolerance = 1e-12 * std::max(1e-6, std::fabs(c.lower) + std::fabs(c.upper));
         EXPECT_NEAR(NiceLowerLimit(c.value), c.lower, tolerance) << c.value;
         EXPECT_NEAR(NiceUpperLimit(c.value), c.upper, tolerance) << c.value;
+    }
+}
+
+// Between the Y title's room and the bracket's upright at x 60 lie only the bracket's three
+// arms, at y 10, at its middle tick and at its foot.
+TEST(GraphFrame, TheYTitleStaysLeftOfItsBracket)
+{
+    const int cx = 400, cy = 300;
+    const int arms[] = {10, (cy - 65) / 2 + 10, cy - 55};
+    for (const char* title : {"Pump (nA)", "Frac block", "cond", "response"}) {
+        QImage image(cx, cy, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            DrawGraphFrame(p, cx, cy, GraphPlotRect(cx, cy), QString(), QString::fromLatin1(title), false);
+        }
+        int inked = 0, crossing = 0;
+        for (int y = 0; y < cy; ++y)
+            for (int x = 0; x < 60; ++x) {
+                if (image.pixel(x, y) == qRgb(255, 255, 255))
+                    continue;
+                if (x < 50)
+                    ++inked;
+                else if (std::find(std::begin(arms), std::end(arms), y) == std::end(arms))
+                    ++crossing;
+            }
+        EXPECT_GT(inked, 0) << title;
+        EXPECT_EQ(crossing, 0) << title;
     }
 }
 

@@ -23,7 +23,7 @@ struct CxSpec {
     double delay; // ms
 };
 
-class NetworkCxRunTest : public MembraneTest {
+class NetworkCxRunTest : public MembraneTest, public OnRunBranch {
 protected:
     static constexpr double kDt = 0.1;
 
@@ -164,7 +164,7 @@ const std::vector<CxSpec> kFans = {
     {0, 3, 2.0}, {0, 1, 0.5}, {1, 3, 2.0}, {2, 1, 0.3}, {3, 0, 1.0}, {0, 2, 0.5},
 };
 
-TEST_F(NetworkCxRunTest, DifferentDelaysFromOneSourceArriveAsThroughTheObjects)
+TEST_P(NetworkCxRunTest, DifferentDelaysFromOneSourceArriveAsThroughTheObjects)
 {
     MakePair(kTonic, kFans);
     StepBoth(4000);
@@ -175,7 +175,7 @@ TEST_F(NetworkCxRunTest, DifferentDelaysFromOneSourceArriveAsThroughTheObjects)
 
 // Pauses in which the queues go back into the connexions and come again from them, with
 // spikes in transit and facilitation kept, under a new conductance of the type too.
-TEST_F(NetworkCxRunTest, PausesGiveTheQueuesBackAndTakeThemAgain)
+TEST_P(NetworkCxRunTest, PausesGiveTheQueuesBackAndTakeThemAgain)
 {
     MakePair(kTonic, kFans);
     size_t inTransit = 0;
@@ -190,7 +190,7 @@ TEST_F(NetworkCxRunTest, PausesGiveTheQueuesBackAndTakeThemAgain)
 
 // A delay edited in a pause: the spikes in transit keep their arrival steps while the
 // source's next spikes take the new delay, which its other connexions do not share.
-TEST_F(NetworkCxRunTest, ADelayEditedInAPauseKeepsItsSpikesInTransit)
+TEST_P(NetworkCxRunTest, ADelayEditedInAPauseKeepsItsSpikesInTransit)
 {
     MakePair(kTonic, kFans);
     StepBoth(703);
@@ -202,7 +202,7 @@ TEST_F(NetworkCxRunTest, ADelayEditedInAPauseKeepsItsSpikesInTransit)
 }
 
 // Connexions deleted in a pause with spikes in transit: the others keep theirs.
-TEST_F(NetworkCxRunTest, AConnexionDeletedInAPauseLeavesTheOthersSpikes)
+TEST_P(NetworkCxRunTest, AConnexionDeletedInAPauseLeavesTheOthersSpikes)
 {
     MakePair(kTonic, kFans);
     StepBoth(811);
@@ -219,7 +219,7 @@ TEST_F(NetworkCxRunTest, AConnexionDeletedInAPauseLeavesTheOthersSpikes)
 // A connexion's target and gain changed in place in a pause, as the connexion window
 // does: the next steps deliver to the new target with the new gain, the spikes in
 // transit kept.
-TEST_F(NetworkCxRunTest, AConnexionChangedInPlaceInAPauseTakesItsNewEndAndGain)
+TEST_P(NetworkCxRunTest, AConnexionChangedInPlaceInAPauseTakesItsNewEndAndGain)
 {
     MakePair(kTonic, kFans);
     StepBoth(703);
@@ -236,7 +236,7 @@ TEST_F(NetworkCxRunTest, AConnexionChangedInPlaceInAPauseTakesItsNewEndAndGain)
 
 // A source that fires every few steps onto a delay of 200 ms (2000 steps): more than
 // sixty spikes in transit at once, twice what its first ring holds.
-TEST_F(NetworkCxRunTest, DelaysLongerThanTheFirstRingOfSpikes)
+TEST_P(NetworkCxRunTest, DelaysLongerThanTheFirstRingOfSpikes)
 {
     MakePair({1.5, 0.0, 0.4}, {{0, 1, 200.0}, {0, 2, 0.2}, {0, 1, 3.0}, {2, 1, 200.0}});
     StepBoth(2500);
@@ -250,7 +250,7 @@ TEST_F(NetworkCxRunTest, DelaysLongerThanTheFirstRingOfSpikes)
 // the others step on, every one from the working values (none given back to its object
 // for the zap), as through the objects; a pause while zapped gives the waiting queues
 // back and takes them again.
-TEST_F(NetworkCxRunTest, ZappedNeuronsLeaveTheConnexionsOnTheWorkingValues)
+TEST_P(NetworkCxRunTest, ZappedNeuronsLeaveTheConnexionsOnTheWorkingValues)
 {
     MakePair(kTonic, kFans);
     const size_t connexions = size_t(a->m_circuit.m_cxList.GetSize());
@@ -281,7 +281,7 @@ TEST_F(NetworkCxRunTest, ZappedNeuronsLeaveTheConnexionsOnTheWorkingValues)
 // Hebbian connexions that facilitate, learn and forget step from the working values as
 // through their objects, across pauses, a zap and a frozen memory; the Hebbian memory's
 // list reads the strengths learned so far in the middle of a run.
-TEST_F(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheObjects)
+TEST_P(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheObjects)
 {
     MakePair(kTonic, kFans, HebbianFans);
     const QString unlearned = a->HebbMemory().Text();
@@ -312,7 +312,7 @@ TEST_F(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheO
 // transit, and goes on from them as the uninterrupted run (or, for a circuit edited in
 // both, as through the objects) does. They reach the objects when the file, the clipboard
 // or the memory's commands take them (GiveBackConnexions).
-TEST_F(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenBack)
+TEST_P(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenBack)
 {
     struct Case {
         const char* what;
@@ -414,7 +414,7 @@ TEST_F(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenB
 
 // A Hebbian connexion's window changes it in a pause: its forgetting starts afresh in the
 // run as in the object stepped for comparison, from the next step on.
-TEST_F(NetworkCxRunTest, AConnexionEditedInItsWindowForgetsAfreshInTheRun)
+TEST_P(NetworkCxRunTest, AConnexionEditedInItsWindowForgetsAfreshInTheRun)
 {
     MakePair(kTonic, kFans, HebbianFans);
     StepBoth(900);
@@ -436,7 +436,7 @@ TEST_F(NetworkCxRunTest, AConnexionEditedInItsWindowForgetsAfreshInTheRun)
 // window has taken since the last learning unless the memory is frozen, with the drugs
 // on its type) per its target's area factor; read from the run's working values and
 // again from the connexions given back, against the strengths given back.
-TEST_F(NetworkCxRunTest, HebbianDisplayValuesFollowWhatTheConnexionsLearn)
+TEST_P(NetworkCxRunTest, HebbianDisplayValuesFollowWhatTheConnexionsLearn)
 {
     const struct {
         bool forget, frozen;
@@ -493,7 +493,7 @@ TEST_F(NetworkCxRunTest, HebbianDisplayValuesFollowWhatTheConnexionsLearn)
 
 // Connexions copied during a run (the selection duplicated) take what their originals have
 // learned so far, not what the objects held at the last give-back.
-TEST_F(NetworkCxRunTest, ConnexionsDuplicatedDuringARunTakeWhatTheOriginalsHaveLearned)
+TEST_P(NetworkCxRunTest, ConnexionsDuplicatedDuringARunTakeWhatTheOriginalsHaveLearned)
 {
     MakePair(kTonic, kFans, [](CNetworkData& net) {
         CNetworkSpikingSynapse& e = net.m_types.m_spikingTypes[4];
@@ -527,7 +527,7 @@ TEST_F(NetworkCxRunTest, ConnexionsDuplicatedDuringARunTakeWhatTheOriginalsHaveL
 // Connexions of every kind that a released neuromodulator scales (plain spiking ones in
 // their groups, Hebbian, graded and electrical ones alone) step from the working values
 // as through their objects, across pauses and a zap of a releasing neuron.
-TEST_F(NetworkCxRunTest, ModulatedConnexionsOfEveryKindStepFromTheWorkingValuesAsThroughTheObjects)
+TEST_P(NetworkCxRunTest, ModulatedConnexionsOfEveryKindStepFromTheWorkingValuesAsThroughTheObjects)
 {
     MakePair(kTonic, kFans, [](CNetworkData& net) {
         CNetworkNeuromodSynapse& mod = net.m_types.m_neuromodTypes[0];
@@ -560,7 +560,7 @@ TEST_F(NetworkCxRunTest, ModulatedConnexionsOfEveryKindStepFromTheWorkingValuesA
 
 // Graded connexions, one of them binding its transmitter in stages, and electrical ones
 // step from the working values as through their objects, across pauses and zaps.
-TEST_F(NetworkCxRunTest, GradedAndElectricalConnexionsStepFromTheWorkingValuesAsThroughTheObjects)
+TEST_P(NetworkCxRunTest, GradedAndElectricalConnexionsStepFromTheWorkingValuesAsThroughTheObjects)
 {
     MakePair(kTonic, kFans, [](CNetworkData& net) {
         CNetworkNonSpikingSynapse& staged = net.m_types.m_nonSpikingTypes[1];
@@ -585,6 +585,8 @@ TEST_F(NetworkCxRunTest, GradedAndElectricalConnexionsStepFromTheWorkingValuesAs
     Pause();
     EXPECT_GT(spikes, 100);
 }
+
+AXONETTA_ON_EVERY_RUN_BRANCH(NetworkCxRunTest);
 
 } // namespace
 } // namespace networktest

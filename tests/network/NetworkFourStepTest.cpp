@@ -100,9 +100,9 @@ bool StepBoth(CNetworkData& a, CNetworkData& b, int steps, const std::vector<Cha
     return true;
 }
 
-class NetworkFourStepTest : public MembraneTest {};
+class NetworkFourStepTest : public MembraneTest, public OnRunBranch {};
 
-TEST_F(NetworkFourStepTest, FoursOfQuietNeuronsStepAsEachNeuronsOwnStep)
+TEST_P(NetworkFourStepTest, FoursOfQuietNeuronsStepAsEachNeuronsOwnStep)
 {
     const auto zap5 = [](CNetworkData& net, int step) {
         net.m_circuit.Neuron(5)->m_bZapped = step >= 300 && step < 700 ? 1 : 0;
@@ -140,7 +140,7 @@ TEST_F(NetworkFourStepTest, FoursOfQuietNeuronsStepAsEachNeuronsOwnStep)
     }
 }
 
-TEST_F(NetworkFourStepTest, APotentialNoSampleCanHoldStopsTheRunAtTheSameStep)
+TEST_P(NetworkFourStepTest, APotentialNoSampleCanHoldStopsTheRunAtTheSameStep)
 {
     const QString told = QStringLiteral("The calculation has generated an impossible membrane potential "
                                         "(not-a-number).\nMaybe try reducing the integration step size (or make "
@@ -152,6 +152,8 @@ TEST_F(NetworkFourStepTest, APotentialNoSampleCanHoldStopsTheRunAtTheSameStep)
     int spikes = 0;
     EXPECT_FALSE(StepBoth(*a, *b, 100, {}, spikes));
 }
+
+AXONETTA_ON_EVERY_RUN_BRANCH(NetworkFourStepTest);
 
 } // namespace
 } // namespace networktest::fourstep

@@ -28,7 +28,7 @@ std::uint64_t Bits(double x)
     return std::bit_cast<std::uint64_t>(x);
 }
 
-class NetworkHHStepPathsTest : public MembraneTest {
+class NetworkHHStepPathsTest : public MembraneTest, public OnRunBranch {
 protected:
     // HH-type neurons of several kinds (0 plain Na and K; 1 other exponents; 2 a GHK
     // channel; 3 two forms in one channel; 4 a channel that needs activation; 5 a blocked
@@ -196,7 +196,7 @@ protected:
 // Drugs switch on and off at their times (each switch gives the records back and makes
 // them again); between switches a's records live on, and its neurons' channel objects
 // other than the monitored neuron's are left as they were when the records were made.
-TEST_F(NetworkHHStepPathsTest, TheRecordsStepAsTheObjectsThroughTimedDrugs)
+TEST_P(NetworkHHStepPathsTest, TheRecordsStepAsTheObjectsThroughTimedDrugs)
 {
     Nets nets;
     StepAll(nets, 3000); // 150 ms: past every drug's switches
@@ -209,7 +209,7 @@ TEST_F(NetworkHHStepPathsTest, TheRecordsStepAsTheObjectsThroughTimedDrugs)
 
 // Edits during the run, made to all three alike and told to the network; a drug given
 // and the monitored neuron changed by hand.
-TEST_F(NetworkHHStepPathsTest, EditsDuringARunReachTheRecords)
+TEST_P(NetworkHHStepPathsTest, EditsDuringARunReachTheRecords)
 {
     struct Case {
         const char* what;
@@ -275,7 +275,7 @@ TEST_F(NetworkHHStepPathsTest, EditsDuringARunReachTheRecords)
 // An integrate-and-fire neuron's channels, given during the run, step from the same
 // records as an HH-type neuron's (a gate of another form through its object), then as
 // the monitored neuron.
-TEST_F(NetworkHHStepPathsTest, AnIntegrateAndFireNeuronsChannelsStepFromTheRecords)
+TEST_P(NetworkHHStepPathsTest, AnIntegrateAndFireNeuronsChannelsStepFromTheRecords)
 {
     Nets nets;
     StepAll(nets, 200);
@@ -304,7 +304,7 @@ TEST_F(NetworkHHStepPathsTest, AnIntegrateAndFireNeuronsChannelsStepFromTheRecor
 
 // A neuron zapped for a while steps from its records as through its object, and takes
 // up its run from them once no longer zapped.
-TEST_F(NetworkHHStepPathsTest, AZappedNeuronStepsFromItsRecordsAsThroughItsObject)
+TEST_P(NetworkHHStepPathsTest, AZappedNeuronStepsFromItsRecordsAsThroughItsObject)
 {
     Nets nets;
     StepAll(nets, 500);
@@ -318,7 +318,7 @@ TEST_F(NetworkHHStepPathsTest, AZappedNeuronStepsFromItsRecordsAsThroughItsObjec
 
 // Gates in table mode step through their objects; when the mode goes off during the run
 // the same gates step from records, and back when it comes on again.
-TEST_F(NetworkHHStepPathsTest, TableModeGatesAsTheModeSwitches)
+TEST_P(NetworkHHStepPathsTest, TableModeGatesAsTheModeSwitches)
 {
     GateLookupTables = 1;
     Nets nets;
@@ -332,6 +332,8 @@ TEST_F(NetworkHHStepPathsTest, TableModeGatesAsTheModeSwitches)
     ExpectSameAfterTheRun(nets);
     EXPECT_GT(spikes, 40);
 }
+
+AXONETTA_ON_EVERY_RUN_BRANCH(NetworkHHStepPathsTest);
 
 } // namespace
 } // namespace networktest::hhsteps

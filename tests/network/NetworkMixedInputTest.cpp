@@ -56,7 +56,9 @@ std::unique_ptr<CNetworkData> Network()
     return net;
 }
 
-TEST(NetworkMixedInputTest, ExcitedAndInhibitedNeuronsStepFromRecordsAsThroughObjects)
+class NetworkMixedInputTest : public testing::Test, public OnRunBranch {};
+
+TEST_P(NetworkMixedInputTest, ExcitedAndInhibitedNeuronsStepFromRecordsAsThroughObjects)
 {
     auto a = Network();
     auto b = Network();
@@ -105,6 +107,8 @@ TEST(NetworkMixedInputTest, ExcitedAndInhibitedNeuronsStepFromRecordsAsThroughOb
             EXPECT_EQ(a->m_circuit.Neuron(i)->m_nCondTypes, b->m_circuit.Neuron(i)->m_nCondTypes) << i;
         }
 }
+
+AXONETTA_ON_EVERY_RUN_BRANCH(NetworkMixedInputTest);
 
 } // namespace
 } // namespace networktest::mixedinput

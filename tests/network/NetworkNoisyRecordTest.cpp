@@ -83,7 +83,7 @@ std::unique_ptr<CNetworkData> Network(Kinds kinds)
 
 // A message box would fail the test (a user equation the parser refuses, a value no
 // trace can hold).
-class NetworkNoisyRecordTest : public MembraneTest {};
+class NetworkNoisyRecordTest : public MembraneTest, public OnRunBranch {};
 
 struct Sample {
     double v, potential, vNew, synapticCurrent, synapticConductance, membraneConductance, externalCurrent,
@@ -168,7 +168,7 @@ template <class Make> BothRuns RunBothWays(const Make& make, void (*edit)(CNetwo
     return both;
 }
 
-TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfOneKindStepFromRecordsWithTheSameDraws)
+TEST_P(NetworkNoisyRecordTest, DrawingNeuronsOfOneKindStepFromRecordsWithTheSameDraws)
 {
     for (const bool agonist : {false, true})
         for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
@@ -192,7 +192,7 @@ TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfOneKindStepFromRecordsWithTheSame
 // every neuron steps in list order, each from its record. The ends of a connexion of no
 // known kind (which no file holds) step from their records too, the connexion bringing
 // them nothing.
-TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
+TEST_P(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
 {
     struct Case {
         const char* name;
@@ -220,7 +220,7 @@ TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
 // A neuron that holds the conductance of a type that none of its connexions brings (as
 // after its connexion was deleted during a run) steps from its record, the conductance
 // decaying there.
-TEST_F(NetworkNoisyRecordTest, AConductanceOfATypeNoConnexionBringsDecaysInTheRecord)
+TEST_P(NetworkNoisyRecordTest, AConductanceOfATypeNoConnexionBringsDecaysInTheRecord)
 {
     const auto held = [](CNetworkData& net, int step) {
         if (step == 0)
@@ -236,7 +236,7 @@ TEST_F(NetworkNoisyRecordTest, AConductanceOfATypeNoConnexionBringsDecaysInTheRe
 // Graded connexions (one of a type that carries calcium) and electrical ones (one
 // rectifying) leave their input in the neurons at their ends before the neurons step: the
 // ends step from their records as through their objects, bit for bit, quiet or noisy.
-TEST_F(NetworkNoisyRecordTest, EndsOfGradedAndElectricalConnexionsStepFromRecords)
+TEST_P(NetworkNoisyRecordTest, EndsOfGradedAndElectricalConnexionsStepFromRecords)
 {
     const auto network = [](Kinds kinds, bool noisy) {
         auto net = Network(kinds);
@@ -274,7 +274,7 @@ TEST_F(NetworkNoisyRecordTest, EndsOfGradedAndElectricalConnexionsStepFromRecord
 // A voltage-dependent spiking type (its conductance scaled at the target's potential, by
 // a ramp, a sigmoid or a user equation that draws random numbers) steps from records as
 // through objects, from the start or made so during a run.
-TEST_F(NetworkNoisyRecordTest, VoltageDependentInputStepsFromRecords)
+TEST_P(NetworkNoisyRecordTest, VoltageDependentInputStepsFromRecords)
 {
     struct Case {
         const char* name;
@@ -322,7 +322,7 @@ TEST_F(NetworkNoisyRecordTest, VoltageDependentInputStepsFromRecords)
 // and the K channels, lasting for 200 ms) step from their records as through their
 // objects: each spike releases the same amount, so that the order of the releases in a
 // step changes nothing.
-TEST_F(NetworkNoisyRecordTest, NeuronsThatReleaseANeuromodulatorStepFromRecords)
+TEST_P(NetworkNoisyRecordTest, NeuronsThatReleaseANeuromodulatorStepFromRecords)
 {
     const auto network = [](Kinds kinds) {
         auto net = Network(kinds);
@@ -352,7 +352,7 @@ TEST_F(NetworkNoisyRecordTest, NeuronsThatReleaseANeuromodulatorStepFromRecords)
 // Neurons with ion pools (Ca or Na brought in with each spike by an integrate-and-fire
 // neuron, Ca from a spiking type that carries it, the Na pump, a varying Ca equilibrium)
 // step from their records as through their objects.
-TEST_F(NetworkNoisyRecordTest, NeuronsWithIonPoolsStepFromRecords)
+TEST_P(NetworkNoisyRecordTest, NeuronsWithIonPoolsStepFromRecords)
 {
     const auto network = [](Kinds kinds) {
         auto net = Network(kinds);
@@ -380,7 +380,7 @@ TEST_F(NetworkNoisyRecordTest, NeuronsWithIonPoolsStepFromRecords)
 // The tonic input of agonists (drugs that activate a spiking type carrying Na and a
 // graded one carrying Ca), on neurons at the ends of their connexions, steps from the
 // records as through the objects.
-TEST_F(NetworkNoisyRecordTest, TonicInputOfAgonistsOnPoolsStepsFromRecords)
+TEST_P(NetworkNoisyRecordTest, TonicInputOfAgonistsOnPoolsStepsFromRecords)
 {
     const auto network = [](Kinds kinds) {
         auto net = Network(kinds);
@@ -420,7 +420,7 @@ TEST_F(NetworkNoisyRecordTest, TonicInputOfAgonistsOnPoolsStepsFromRecords)
 // Channels that step through their objects within the records' step: one carrying Ca
 // into a pool that varies its equilibrium, a GHK channel, gates of other forms (a user
 // equation that draws random numbers among them), and every gate in table mode.
-TEST_F(NetworkNoisyRecordTest, ChannelsOfEveryKindStepWithinTheRecords)
+TEST_P(NetworkNoisyRecordTest, ChannelsOfEveryKindStepWithinTheRecords)
 {
     struct Case {
         const char* name;
@@ -469,7 +469,7 @@ TEST_F(NetworkNoisyRecordTest, ChannelsOfEveryKindStepWithinTheRecords)
 // An integrate-and-fire neuron's channels (a K channel, a GHK one carrying Ca, a gate of
 // a user equation) step through it within its record's step; an HH-type neuron without channels
 // (which never spikes) steps from its record too.
-TEST_F(NetworkNoisyRecordTest, IntegrateAndFireNeuronsWithChannelsAndHHTypeWithoutStepFromRecords)
+TEST_P(NetworkNoisyRecordTest, IntegrateAndFireNeuronsWithChannelsAndHHTypeWithoutStepFromRecords)
 {
     const auto network = [] {
         auto net = Network(kBoth);
@@ -506,7 +506,7 @@ TEST_F(NetworkNoisyRecordTest, IntegrateAndFireNeuronsWithChannelsAndHHTypeWitho
 // User equations that may draw random numbers (a voltage dependence of the input, an
 // integrate-and-fire neuron's Na pump, an HH-type neuron's gate), in neurons of two kinds
 // that are otherwise quiet: the neurons step in list order, so that the draws keep it.
-TEST_F(NetworkNoisyRecordTest, UserEquationsInNeuronsOfTwoKindsKeepTheListOrder)
+TEST_P(NetworkNoisyRecordTest, UserEquationsInNeuronsOfTwoKindsKeepTheListOrder)
 {
     struct Case {
         const char* name;
@@ -553,7 +553,7 @@ TEST_F(NetworkNoisyRecordTest, UserEquationsInNeuronsOfTwoKindsKeepTheListOrder)
 // ends step from their records, their spike tests waiting for the links. A quiet link
 // between an HH-type and an integrate-and-fire neuron; a noisy chain of three
 // integrate-and-fire neurons, its middle one zapped for a while.
-TEST_F(NetworkNoisyRecordTest, NeuronsAtTheEndsOfACompartmentLinkStepFromRecords)
+TEST_P(NetworkNoisyRecordTest, NeuronsAtTheEndsOfACompartmentLinkStepFromRecords)
 {
     struct Case {
         const char* name;
@@ -590,6 +590,8 @@ TEST_F(NetworkNoisyRecordTest, NeuronsAtTheEndsOfACompartmentLinkStepFromRecords
         EXPECT_GT(endSpikes, 5);
     }
 }
+
+AXONETTA_ON_EVERY_RUN_BRANCH(NetworkNoisyRecordTest);
 
 } // namespace
 } // namespace networktest::noisyrecord

@@ -21,7 +21,7 @@ namespace {
 
 constexpr double kDelay = 2.0; // ms: a spike stays in transit for some steps
 
-class NetworkRunRefreshTest : public MembraneTest {
+class NetworkRunRefreshTest : public MembraneTest, public OnRunBranch {
 protected:
     // The default pair (a stimulus into each neuron, the first into the pre-synaptic one,
     // the second much later), its connexion delayed, set up by `edit` and prepared.
@@ -93,7 +93,7 @@ protected:
 // commits it; both through the working values of the connexions and of the plain
 // neurons, and with the pre-synaptic neuron zapped for the step after the edit (the
 // objects' step).
-TEST_F(NetworkRunRefreshTest, ATypeEditedInAPauseGivesTheNextPspOfARunWithTheNewValues)
+TEST_P(NetworkRunRefreshTest, ATypeEditedInAPauseGivesTheNextPspOfARunWithTheNewValues)
 {
     struct Case {
         const char* what;
@@ -131,7 +131,7 @@ TEST_F(NetworkRunRefreshTest, ATypeEditedInAPauseGivesTheNextPspOfARunWithTheNew
 }
 
 // The same, the objects' step (and a third neuron, connected to nothing, zapped).
-TEST_F(NetworkRunRefreshTest, AConductanceEditedInAPauseReachesTheObjectsStep)
+TEST_P(NetworkRunRefreshTest, AConductanceEditedInAPauseReachesTheObjectsStep)
 {
     const auto zappedThird = [](CNetworkData& net) {
         net.m_editing.AddNeuron(500, 300)->m_bZapped = 1;
@@ -152,7 +152,7 @@ TEST_F(NetworkRunRefreshTest, AConductanceEditedInAPauseReachesTheObjectsStep)
 
 // A new delay: the spike already on its way arrives when it was due, the later ones
 // after the new delay.
-TEST_F(NetworkRunRefreshTest, ADelayEditedInAPauseKeepsTheSpikesInTransit)
+TEST_P(NetworkRunRefreshTest, ADelayEditedInAPauseKeepsTheSpikesInTransit)
 {
     constexpr double kLonger = 5.0;
     auto edited = Pair();
@@ -181,7 +181,7 @@ TEST_F(NetworkRunRefreshTest, ADelayEditedInAPauseKeepsTheSpikesInTransit)
 // A neuron made larger in the pause (as the neuron window commits it): its leak,
 // capacitance and the connexion's A·gmax follow, its potential and the spike in transit
 // stay.
-TEST_F(NetworkRunRefreshTest, ANeuronResizedInAPauseTakesItsNewAreaAndItsConnexionsToo)
+TEST_P(NetworkRunRefreshTest, ANeuronResizedInAPauseTakesItsNewAreaAndItsConnexionsToo)
 {
     const auto larger = [](CNetworkData& net) { net.m_circuit.Neuron(1)->m_dDiameter *= 1.5; };
     auto edited = Pair();
@@ -205,7 +205,7 @@ TEST_F(NetworkRunRefreshTest, ANeuronResizedInAPauseTakesItsNewAreaAndItsConnexi
 // commits it, before the pre-synaptic neuron first fires: the run goes on as one that had
 // the connexion so from the start (its strength A·gmax, its delay, its type's
 // facilitation and learning), where without the edit it would differ.
-TEST_F(NetworkRunRefreshTest, AConnexionDrawnOrChangedInAPauseGivesTheRunThatHadItFromTheStart)
+TEST_P(NetworkRunRefreshTest, AConnexionDrawnOrChangedInAPauseGivesTheRunThatHadItFromTheStart)
 {
     struct Case {
         const char* what;
@@ -255,7 +255,7 @@ TEST_F(NetworkRunRefreshTest, AConnexionDrawnOrChangedInAPauseGivesTheRunThatHad
 // A neuron added or duplicated during a run has no run state of its own until the run
 // prepares it: it starts at its initial potential, as a run's preparation starts it, and
 // the copy of a connected neuron takes spikes as the original does.
-TEST_F(NetworkRunRefreshTest, NeuronsAddedOrDuplicatedDuringARunStartPrepared)
+TEST_P(NetworkRunRefreshTest, NeuronsAddedOrDuplicatedDuringARunStartPrepared)
 {
     struct Case {
         const char* what;
@@ -288,7 +288,7 @@ TEST_F(NetworkRunRefreshTest, NeuronsAddedOrDuplicatedDuringARunStartPrepared)
 }
 
 // Before any run there is nothing to refresh: the preparation takes the edit.
-TEST_F(NetworkRunRefreshTest, EditsBeforeARunAreLeftToItsPreparation)
+TEST_P(NetworkRunRefreshTest, EditsBeforeARunAreLeftToItsPreparation)
 {
     auto net = std::make_unique<CNetworkData>();
     net->CreateDefaultNetwork();
@@ -300,6 +300,8 @@ TEST_F(NetworkRunRefreshTest, EditsBeforeARunAreLeftToItsPreparation)
     EXPECT_EQ(net->m_runControl.ConnexionRunValues(*net->m_circuit.m_cxList.At(0)).baseline,
               net->m_circuit.Neuron(1)->m_dArea * 0.37);
 }
+
+AXONETTA_ON_EVERY_RUN_BRANCH(NetworkRunRefreshTest);
 
 } // namespace
 } // namespace networktest

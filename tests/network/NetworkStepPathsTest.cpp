@@ -21,7 +21,7 @@ namespace {
 constexpr int kNeurons = 8;
 constexpr int kSpare = kNeurons; // connected to nothing
 
-class NetworkStepPathsTest : public MembraneTest {
+class NetworkStepPathsTest : public MembraneTest, public OnRunBranch {
 protected:
     // A ring of facilitating connexions, random ones, a Hebbian and an electrical one
     // among them, and a last neuron connected to nothing: zapping it changes no
@@ -78,7 +78,7 @@ protected:
     int spikes = 0;
 };
 
-TEST_F(NetworkStepPathsTest, SwitchingBetweenWorkingValuesAndObjectsChangesNothing)
+TEST_P(NetworkStepPathsTest, SwitchingBetweenWorkingValuesAndObjectsChangesNothing)
 {
     auto a = Network();
     auto b = Network();
@@ -91,7 +91,7 @@ TEST_F(NetworkStepPathsTest, SwitchingBetweenWorkingValuesAndObjectsChangesNothi
         EXPECT_EQ(a->m_circuit.m_cxList.At(k)->m_dFacilitated, b->m_circuit.m_cxList.At(k)->m_dFacilitated) << k;
 }
 
-TEST_F(NetworkStepPathsTest, DeletingANeuronMidRunKeepsTheOtherConnexionsState)
+TEST_P(NetworkStepPathsTest, DeletingANeuronMidRunKeepsTheOtherConnexionsState)
 {
     auto a = Network();
     auto b = Network();
@@ -110,7 +110,7 @@ TEST_F(NetworkStepPathsTest, DeletingANeuronMidRunKeepsTheOtherConnexionsState)
 // neuron stays zapped):
 // drugs as they are applied, type settings as they are, and neurons' properties as the
 // editor tells the network.
-TEST_F(NetworkStepPathsTest, DrugsTypesAndEditsReachThePlainNeurons)
+TEST_P(NetworkStepPathsTest, DrugsTypesAndEditsReachThePlainNeurons)
 {
     struct Case {
         const char* what;
@@ -162,7 +162,7 @@ TEST_F(NetworkStepPathsTest, DrugsTypesAndEditsReachThePlainNeurons)
 // plain neurons: a steps the zapped one from its record, b through its object; it
 // receives spikes while zapped (they wait in its record, as in its object's) and fires
 // again after.
-TEST_F(NetworkStepPathsTest, PlainAndOtherNeuronsStepTogetherAsAlone)
+TEST_P(NetworkStepPathsTest, PlainAndOtherNeuronsStepTogetherAsAlone)
 {
     const auto vary = [](CNetworkData& net) {
         net.m_types.m_spikingTypes[0].m_bDoubleExp = 1;
@@ -187,7 +187,7 @@ TEST_F(NetworkStepPathsTest, PlainAndOtherNeuronsStepTogetherAsAlone)
 // its channels' state, applies the edit to them, and goes on from them as b, stepping
 // through its objects, does; the end of the run gives them to the objects. Neuron 1 has
 // channels, neuron 4 a facilitating spontaneous input of type a, which is dual-exponential.
-TEST_F(NetworkStepPathsTest, EditsInAPauseLeaveTheNeuronsStateWithTheRunUntilItEnds)
+TEST_P(NetworkStepPathsTest, EditsInAPauseLeaveTheNeuronsStateWithTheRunUntilItEnds)
 {
     struct Case {
         const char* what;
@@ -281,7 +281,7 @@ TEST_F(NetworkStepPathsTest, EditsInAPauseLeaveTheNeuronsStateWithTheRunUntilItE
 // Moving a neuron to another place in the list during a run, the connexions' ends
 // following it (as renumbering neurons does), changes no neuron's run: a's neurons,
 // looked up at their new places, step as b's do.
-TEST_F(NetworkStepPathsTest, MovingANeuronInTheListDuringARunChangesNoNeuronsRun)
+TEST_P(NetworkStepPathsTest, MovingANeuronInTheListDuringARunChangesNoNeuronsRun)
 {
     auto a = Network();
     auto b = Network();
@@ -312,7 +312,7 @@ TEST_F(NetworkStepPathsTest, MovingANeuronInTheListDuringARunChangesNoNeuronsRun
 
 // Type a facilitates by half of its base, which decays by exp(-dt/20) each step: a run's
 // facilitation is in the connexion once the run ends.
-TEST_F(NetworkStepPathsTest, TheEndOfARunGivesTheFacilitationBack)
+TEST_P(NetworkStepPathsTest, TheEndOfARunGivesTheFacilitationBack)
 {
     CNetworkData net;
     net.m_dStep = 0.1;
@@ -331,6 +331,8 @@ TEST_F(NetworkStepPathsTest, TheEndOfARunGivesTheFacilitationBack)
     net.m_runControl.ClearSpikeQueues();
     EXPECT_NEAR(cx.m_dFacilitated, base * (1 + 0.5 * std::exp(-0.1 / 20 * (kSteps - 1))), base * 1e-12);
 }
+
+AXONETTA_ON_EVERY_RUN_BRANCH(NetworkStepPathsTest);
 
 } // namespace
 } // namespace networktest

@@ -7,8 +7,13 @@
 #include "membrane/VoltDepChan.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/core/NetworkNeuron.h"
+#include "models/network/core/RunDispatch.h"
+
+#include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
+#include <string>
 
 namespace networktest {
 
@@ -99,5 +104,33 @@ template <class T> void LoadIn(CObject& network, T& object, const QByteArray& by
     object.Serialize(ar);
     EXPECT_TRUE(ar.AtEnd());
 }
+
+// The branches a run takes by what the processor has: the tests that hold the run to its
+// objects' step bit for bit go through each (a processor that lacks one takes what it
+// has instead).
+struct RunBranch {
+    const char* name;
+    RunDispatch dispatch;
+};
+inline constexpr RunBranch kRunBranches[] = {
+    {"FourAtATime", {.inlineExp = true, .fours = true, .groupsAvx2 = true}},
+    {"InlineExpOneByOne", {.inlineExp = true, .fours = false, .groupsAvx2 = true}},
+    {"LibraryExp", {.inlineExp = false, .fours = false, .groupsAvx2 = true}},
+    {"WithoutAvx2", {.inlineExp = false, .fours = false, .groupsAvx2 = false}},
+};
+inline void PrintTo(const RunBranch& branch, std::ostream* out)
+{
+    *out << branch.name;
+}
+inline std::string RunBranchName(const testing::TestParamInfo<RunBranch>& info)
+{
+    return info.param.name;
+}
+// A fixture's runs take the branch of its parameter.
+class OnRunBranch : public testing::WithParamInterface<RunBranch> {
+    ScopedRunDispatch m_branch{GetParam().dispatch};
+};
+#define AXONETTA_ON_EVERY_RUN_BRANCH(suite)                                                                            \
+    INSTANTIATE_TEST_SUITE_P(Branches, suite, testing::ValuesIn(kRunBranches), RunBranchName)
 
 } // namespace networktest

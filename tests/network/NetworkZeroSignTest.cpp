@@ -42,7 +42,9 @@ std::unique_ptr<CNetworkData> Network()
     return net;
 }
 
-TEST(NetworkZeroSignTest, ZeroCurrentsAndPotentialsShowAsPlusZero)
+class NetworkZeroSignTest : public testing::Test, public OnRunBranch {};
+
+TEST_P(NetworkZeroSignTest, ZeroCurrentsAndPotentialsShowAsPlusZero)
 {
     auto a = Network();
     auto b = Network();
@@ -69,6 +71,8 @@ TEST(NetworkZeroSignTest, ZeroCurrentsAndPotentialsShowAsPlusZero)
         }
     }
 }
+
+AXONETTA_ON_EVERY_RUN_BRANCH(NetworkZeroSignTest);
 
 } // namespace
 } // namespace networktest::zerosign

@@ -20,10 +20,13 @@ public:
             ++neuronEdits;
         CNetworkEditorHost::Edited(edit);
     }
-    std::unique_ptr<CNetworkNeuron> LoadNeuronFile() override { return std::move(toLoad); }
+    std::unique_ptr<CNetworkNeuron> LoadNeuronFile() override
+    {
+        return toLoad ? std::move(toLoad) : CNetworkEditorHost::LoadNeuronFile();
+    }
 
     int neuronEdits = 0;
-    std::unique_ptr<CNetworkNeuron> toLoad; // what "Load props" reads
+    std::unique_ptr<CNetworkNeuron> toLoad; // what "Load props" reads; none: the file the Ui answers
 };
 
 class NeuronDlgTest : public basetest::BaseTest {

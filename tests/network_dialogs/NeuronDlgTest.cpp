@@ -3,11 +3,14 @@
 // Cancel, and "Load props".
 #include "NeuronDlgFixture.h"
 
+#include "membrane/BaseNeuron.h"
 #include "models/network/dialogs/NetworkTonicInputSub.h"
 #include "models/network/dialogs/NeuronExtendedApply.h"
 
+#include <QTemporaryDir>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 using namespace dlgtest;
 
@@ -185,6 +188,42 @@ TEST_F(NeuronDlgTest, RevertAfterLoadPropsRestoresTheNeuronOfTheLastApply)
     EXPECT_EQ(Neuron(0).ChannelCount(), 0);
     EXPECT_EQ(Neuron(0).m_bIntegrateAndFire, 1);
     EXPECT_EQ(Line(ND::IDC_DIAMETER)->text().toDouble(), 50);
+}
+
+// A neuron file saved where the external [Na] was 450, loaded into a network at 400 and
+// its value taken for the whole network (No to keeping the network's): Cancel and Revert
+// give the network its 400 back with the neuron; after Apply the 450 stays.
+TEST_F(NeuronDlgTest, CancelGivesBackTheIonValueALoadedNeuronFileBrought)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cell.kvtm-nrn"));
+    Neuron(1).m_dDiameter = 65;
+    ui.AnswerFile(path);
+    Neuron(1).SaveToFile();
+    ASSERT_EQ(ExtracellularNa, 450);
+    const QString keep = QStringLiteral(
+        "You are loading a neuron from an environment where the external [Na] is 450.000000.\nKeep the existing "
+        "external [Na] (400.000000)? (No takes the file's value for the whole network.)");
+    const struct {
+        std::vector<int> clicks; // after the load
+        double na;
+        double diameter;
+    } cases[] = {{{IDCANCEL}, 400, 50}, {{ND::IDC_REVERT}, 400, 50}, {{ND::IDC_APPLY, IDCANCEL}, 450, 65}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicks.front());
+        ExtracellularNa = 400;
+        Neuron(0).m_dDiameter = 50;
+        Open(0);
+        ui.AnswerFile(path);
+        ui.ExpectMessage(keep, IDNO);
+        Click(ND::IDC_LOAD_PROPS);
+        ASSERT_EQ(ExtracellularNa, 450);
+        ASSERT_EQ(Neuron(0).m_dDiameter, 65);
+        for (int id : c.clicks)
+            Click(id);
+        EXPECT_EQ(ExtracellularNa, c.na);
+        EXPECT_EQ(Neuron(0).m_dDiameter, c.diameter);
+    }
 }
 
 TEST_F(NeuronDlgTest, IntegrateAndFireEnablesItsEditsAndTheTriggerLevelTheOtherWay)

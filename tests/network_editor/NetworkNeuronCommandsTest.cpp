@@ -333,6 +333,14 @@ TEST_F(NetworkNeuronCommandsTest, ALargeMatrixKeepsItsNeuronsApartInsideAGrownLa
                 ASSERT_GE(drawn.top - N((r - 1) * 100 + c).GetDrawRect().bottom, 10) << r << ", " << c;
             }
         }
+    // Scroll bars show over the grown layout.
+    const auto [across, down] = viewtest::ScrollBarsOf(view);
+    ASSERT_NE(across, nullptr);
+    ASSERT_NE(down, nullptr);
+    EXPECT_TRUE(across->isVisibleTo(&view));
+    EXPECT_TRUE(down->isVisibleTo(&view));
+    EXPECT_EQ(across->maximum(), viewtest::BarMaximum(view, Data().m_nLayoutWidth, view.width()));
+    EXPECT_EQ(down->maximum(), viewtest::BarMaximum(view, Data().m_nLayoutHeight, view.height()));
 }
 
 // The product is checked before anything is deleted.

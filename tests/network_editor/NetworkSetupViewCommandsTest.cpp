@@ -51,7 +51,9 @@ protected:
     }
 };
 
-TEST_F(NetworkViewCommandsTest, EachLayoutCommandGrowsTheLayoutBy250AndTheScrollingFollows)
+// The layout runs past the 800 x 600 view: both bars show (each taking its thickness from
+// the other direction) and scroll over the whole layout.
+TEST_F(NetworkViewCommandsTest, EachLayoutCommandGrowsTheLayoutBy250AndTheScrollBarsFollow)
 {
     struct Case {
         UINT id;
@@ -61,13 +63,59 @@ TEST_F(NetworkViewCommandsTest, EachLayoutCommandGrowsTheLayoutBy250AndTheScroll
         {CNetworkSetup::ID_LAYOUT_V, {1050, 850}},
         {CNetworkSetup::ID_LAYOUT_HV, {1300, 1100}},
     };
+    const auto [across, down] = viewtest::ScrollBarsOf(view);
+    ASSERT_NE(across, nullptr);
+    ASSERT_NE(down, nullptr);
+    EXPECT_FALSE(across->isVisibleTo(&view));
+    EXPECT_FALSE(down->isVisibleTo(&view));
     for (const Case& c : cases) {
         Run(c.id);
         EXPECT_EQ(LayoutSize(), c.size) << c.id;
-        // The view is 800 x 600.
-        EXPECT_EQ(ScrollLimit(), CPoint(c.size.first - 800, c.size.second - 600)) << c.id;
+        const CPoint limit(viewtest::BarMaximum(view, c.size.first, 800),
+                           viewtest::BarMaximum(view, c.size.second, 600));
+        EXPECT_TRUE(across->isVisibleTo(&view)) << c.id;
+        EXPECT_TRUE(down->isVisibleTo(&view)) << c.id;
+        EXPECT_EQ(CPoint(across->maximum(), down->maximum()), limit) << c.id;
+        EXPECT_EQ(ScrollLimit(), limit) << c.id;
     }
     EXPECT_EQ(doc.hints, (std::vector<int>{13, 13, 13}));
+}
+
+// Dragging a bar's handle scrolls the picture and the clicks with it; the layout reset to
+// the view takes the bars away.
+TEST_F(NetworkViewCommandsTest, DraggingTheScrollBarsScrollsTheCircuit)
+{
+    Run(CNetworkSetup::ID_LAYOUT_HV);
+    Run(CNetworkSetup::ID_LAYOUT_HV);
+    const auto [across, down] = viewtest::ScrollBarsOf(view);
+    ASSERT_NE(across, nullptr);
+    ASSERT_NE(down, nullptr);
+    const CPoint centre = N(1).GetCentre();
+    const QRect neuron = N(1).GetDrawRect().ToQRect();
+    const QImage before = Paint().copy(neuron);
+    viewtest::DragScrollBarHandle(across, 20);
+    viewtest::DragScrollBarHandle(down, 15);
+    const CPoint scroll = view.GetScrollPosition();
+    EXPECT_GT(scroll.x, 0);
+    EXPECT_GT(scroll.y, 0);
+    EXPECT_EQ(scroll, CPoint(across->value(), down->value()));
+    // The neuron is drawn, and picked, where it moved to.
+    ASSERT_LE(scroll.x, neuron.left());
+    ASSERT_LE(scroll.y, neuron.top());
+    const QImage after = Paint();
+    EXPECT_EQ(after.copy(neuron.translated(-scroll.x, -scroll.y)), before);
+    EXPECT_NE(after.copy(neuron), before);
+    const QPoint shown(centre.x - scroll.x, centre.y - scroll.y);
+    viewtest::Drag(&view, shown, shown);
+    EXPECT_TRUE(N(1).selected);
+    // Bars stay at the view's edges.
+    EXPECT_EQ(across->geometry().bottom(), view.height() - 1);
+    EXPECT_EQ(down->geometry().right(), view.width() - 1);
+
+    Run(CNetworkSetup::ID_LAYOUT_RESET);
+    EXPECT_FALSE(across->isVisibleTo(&view));
+    EXPECT_FALSE(down->isVisibleTo(&view));
+    EXPECT_EQ(view.GetScrollPosition(), CPoint(0, 0));
 }
 
 TEST_F(NetworkViewCommandsTest, ResetLayoutAreaHoldsNeuronsOutsideTheDefaultAreaAndOtherwiseFillsTheClient)
@@ -86,7 +134,8 @@ TEST_F(NetworkViewCommandsTest, ResetLayoutAreaHoldsNeuronsOutsideTheDefaultArea
     const int low = AddNeuronAt(400, 1500);
     Run(CNetworkSetup::ID_LAYOUT_RESET);
     EXPECT_EQ(LayoutSize(), std::pair(int(N(wide).GetRect().right), int(N(low).GetRect().bottom)));
-    EXPECT_EQ(ScrollLimit(), CPoint(N(wide).GetRect().right - 800, N(low).GetRect().bottom - 600));
+    EXPECT_EQ(ScrollLimit(), CPoint(viewtest::BarMaximum(view, N(wide).GetRect().right, 800),
+                                    viewtest::BarMaximum(view, N(low).GetRect().bottom, 600)));
     EXPECT_EQ(doc.hints, (std::vector<int>{13, 13, 13, 13, 13}));
 }
 

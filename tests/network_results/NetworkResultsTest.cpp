@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 using namespace basetest;
 
@@ -637,6 +638,115 @@ TEST_F(NetworkVoltageRecordTest, LoadedRecordsCountAsAStoppedRun)
     EXPECT_EQ(view.m_nCompletedSweeps, 1);
     EXPECT_EQ(Data().m_auxTrace.m_sweeps[0], record);
     ExpectDrawn(view.grab().toImage(), true);
+}
+
+// ---- "Voltage vs Neuron" of more neurons than pixels ----
+
+// Thousands of neurons on a plot some hundreds of pixels wide: each column shows the
+// neurons it holds, the bars one pixel each and the line through their values, and
+// nothing else: no band of merged category ticks or of overlapping markers.
+class NetworkManyVoltagesTest : public NetworkResultsTest {
+protected:
+    static constexpr int kMany = 10000;
+    static constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+    NetworkManyVoltagesTest()
+    {
+        CNetworkData& d = Data();
+        while (d.m_circuit.NeuronCount() < kMany) {
+            const int n = d.m_circuit.NeuronCount();
+            d.m_editing.AddNeuron(60 + 10 * (n % 100), 60 + 10 * (n / 100));
+        }
+        for (int n = 0; n < kMany; ++n)
+            d.m_circuit.Neuron(n)->m_fillColour = kBlue;
+        Click(CNetworkResults::IDC_DISPLAY_VOLTAGES);
+        d.m_dMaxScrollTime = 2.0;
+        d.m_traceChoice.m_indexRange = {1, kMany};
+        view.WriteForm();
+    }
+    void Prepare(int style, bool progressive)
+    {
+        view.ClearResults();
+        Data().m_traceChoice.m_nResultsWordsB[1] = style;
+        Data().m_bProgressive = progressive ? 1 : 0;
+    }
+    // The frame's columns, each with its first neuron's pixel row and the rows that are
+    // not white inside the plot.
+    struct Column {
+        int y;
+        int inked;
+        bool blueAtY;
+        bool blackNearY;
+    };
+    std::vector<Column> Columns(const QImage& picture, const std::function<float(int)>& value)
+    {
+        const CRect frame = view.m_rcFrame;
+        const CVertAxis& axis = *Data().Axis(-1);
+        std::vector<Column> columns;
+        int neuron = 0;
+        for (int x = 0; x < frame.Width(); ++x) {
+            while (neuron < kMany && CNetworkResultsRun::DenseBarColumn(neuron, kMany, frame.Width()) < x)
+                ++neuron;
+            Column c{frame.top + axis.ValueToPixel(value(neuron)), 0, false, false};
+            for (int y = frame.top; y < frame.bottom; ++y)
+                c.inked += picture.pixelColor(frame.left + x, y) != QColor(Qt::white) ? 1 : 0;
+            c.blueAtY = FromQColor(picture.pixelColor(frame.left + x, c.y)) == kBlue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    c.blackNearY |= FromQColor(picture.pixelColor(frame.left + x + dx, c.y + dy)) == RGB(0, 0, 0);
+            columns.push_back(c);
+        }
+        return columns;
+    }
+};
+
+TEST_F(NetworkManyVoltagesTest, EveryColumnShowsItsNeuronsAndNoBand)
+{
+    ASSERT_LT(view.m_rcFrame.Width(), kMany / 4);
+    const CVertAxis& axis = *Data().Axis(-1);
+    // A ramp across the neurons, within the axis.
+    const auto ramp = [&axis](int i) {
+        return float(axis.m_dBottom + (axis.m_dTop - axis.m_dBottom) * (0.2 + 0.6 * i / (kMany - 1)));
+    };
+    for (const int style : {2, 0, 1}) {
+        SCOPED_TRACE(style == 2 ? "bars" : style == 0 ? "line with markers" : "line");
+        Prepare(style, false);
+        view.OnStart();
+        ASSERT_EQ(RunState, RUN_STOPPED);
+        CDatTrace::Sweep& record = Data().m_auxTrace.m_sweeps.back();
+        ASSERT_EQ(int(record.size()), kMany);
+        for (int i = 0; i < kMany; ++i)
+            record[size_t(i)] = ramp(i);
+        view.update();
+        const std::vector<Column> columns = Columns(view.grab().toImage(), ramp);
+        int missing = 0, banded = 0;
+        for (const Column& c : columns) {
+            missing += (style == 2 ? c.blueAtY : c.blackNearY) ? 0 : 1;
+            banded += c.inked > 4 ? 1 : 0;
+        }
+        EXPECT_EQ(missing, 0) << "columns that do not show their neurons";
+        EXPECT_EQ(banded, 0) << "columns inked beyond their neurons' few pixels";
+    }
+}
+
+// The live bars, as a pause shows them: every column in its neurons' colour at their
+// potential.
+TEST_F(NetworkManyVoltagesTest, LiveBarsShowInEveryColumn)
+{
+    Prepare(2, true);
+    view.OnStart();
+    ASSERT_EQ(RunState, RUN_RUNNING);
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(doc.Run().IdleStep());
+    doc.Run().Start();
+    ASSERT_EQ(RunState, RUN_PAUSED);
+    const std::vector<Column> columns =
+        Columns(view.grab().toImage(), [this](int i) { return view.Run()->ShownPotential(i); });
+    int missing = 0;
+    for (const Column& c : columns)
+        missing += c.blueAtY ? 0 : 1;
+    EXPECT_EQ(missing, 0) << "columns that do not show their neurons";
+    doc.Run().End();
 }
 
 // ---- Allocations while a run goes on ----

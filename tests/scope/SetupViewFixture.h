@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QScrollBar>
 #include <memory>
 
 namespace setuptest {
@@ -54,18 +53,6 @@ protected:
     View view;
 };
 
-// The view's own scroll bars, null where it has none.
-struct ScrollBars {
-    QScrollBar* horizontal = nullptr;
-    QScrollBar* vertical = nullptr;
-};
-
-inline ScrollBars ScrollBarsOf(QWidget& view)
-{
-    ScrollBars bars;
-    for (QScrollBar* bar : view.findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
-        (bar->orientation() == Qt::Horizontal ? bars.horizontal : bars.vertical) = bar;
-    return bars;
-}
+using viewtest::ScrollBarsOf;
 
 } // namespace setuptest

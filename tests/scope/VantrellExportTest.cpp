@@ -2,6 +2,7 @@
 // fixtures written from the format's layout, the recordings it refuses, and the view's
 // file and clipboard paths, which leave nothing behind when they refuse.
 #include "ScopeViewFixture.h"
+#include "VantrellLayout.h"
 
 #include "scope/VantrellExport.h"
 
@@ -17,56 +18,21 @@ using namespace viewtest;
 
 namespace {
 
-// Pieces of the layout, in hex.
-constexpr const char* kOne = "01 00 00 00";
-constexpr const char* kZero = "00 00 00 00";
-constexpr const char* kEmpty = "FF FE FF 00";
-constexpr const char* kStep001 = "7B 14 AE 47 E1 7A 84 3F"; // 0.01
-constexpr const char* kTen = "00 00 00 00 00 00 24 40";     // 10.0
-constexpr const char* kDoubleZero = "00 00 00 00 00 00 00 00";
-constexpr const char* kDoubleOne = "00 00 00 00 00 00 F0 3F";
-constexpr const char* kFloatOne = "00 00 80 3F";
-// The first event record's fields up to its sweep markers, and its end.
-constexpr const char* kEventHead = "00  01 00 00 00  FF FF FF FF  FF FE FF 00  FF FE FF 00  01 00 00 00"
-                                   "  00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00"
-                                   "  9A 99 99 99 99 99 B9 3F";
-constexpr const char* kEventTail = "00 00 00 00  00 00 00 00";
-
-QByteArray Times(const char* hex, int n)
-{
-    QByteArray b;
-    for (int i = 0; i < n; ++i)
-        b += Hex(hex);
-    return b;
-}
-
-const QString kComment = QStringLiteral("Wednesday, March 06, 2024\r\n: File: from Axonetta\r\n\r\n");
+using namespace vantrelllayout;
 
 // Two channels: "Vm" in mV on -100..50, red; "I" in nA on 0..1, blue.
 QByteArray ChannelRecords()
 {
-    QByteArray b = Hex(kOne) + Hex("00 00 00 00 00 00 49 40") + Hex("00 00 00 00 00 00 59 C0") + Hex(kZero) +
-                   WideString(QStringLiteral("Vm")) + Hex(kEmpty) + WideString(QStringLiteral("mV")) +
-                   Hex("FF 00 00 00") + Hex(kOne);
-    b += Hex(kOne) + Hex(kDoubleOne) + Hex(kDoubleZero) + Hex(kOne) + WideString(QStringLiteral("I")) + Hex(kEmpty) +
-         WideString(QStringLiteral("nA")) + Hex("00 00 FF 00") + Hex(kOne);
-    for (int c = 2; c < 128; ++c)
-        b += Hex(kZero) + Hex(kDoubleOne) + Hex(kDoubleZero) + I32(c) + Times(kEmpty, 3) + Hex(kZero) + Hex(kOne);
-    return b;
+    return ChannelRecord("00 00 00 00 00 00 49 40", "00 00 00 00 00 00 59 C0", 0, QStringLiteral("Vm"),
+                         QStringLiteral("mV"), "FF 00 00 00") +
+           ChannelRecord(kDoubleOne, kDoubleZero, 1, QStringLiteral("I"), QStringLiteral("nA"), "00 00 FF 00") +
+           BlankRecords(2);
 }
 
 // Everything after the samples, with the multi-sweep flag and event record 0's markers.
 QByteArray Tail(const char* multiSweep, const QByteArray& markers)
 {
-    QByteArray b = WideString(QStringLiteral("start FltTail")) + Hex(kEmpty) + WideString(kComment);
-    b += Hex(kOne) + Hex(kOne) + Times(kZero, 4) + Hex(kDoubleZero) + Hex(kTen) + Hex(multiSweep);
-    b += ChannelRecords();
-    b += Times(kOne, 13) + Hex(kFloatOne) + Times(kZero, 2) + Hex("00") + Times(kZero, 128) + Hex("00");
-    b += Hex(kEventHead) + markers + Hex(kEventTail);
-    const QByteArray plain = Hex(kEventHead) + Hex(kZero) + Hex(kEventTail);
-    for (int e = 1; e < 999; ++e)
-        b += plain;
-    return b + Times(kZero, 4) + WideString(QStringLiteral("guard string"));
+    return vantrelllayout::Tail(multiSweep, ChannelRecords(), markers);
 }
 
 class VantrellTest : public ScopeTest {

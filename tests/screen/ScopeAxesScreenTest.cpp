@@ -1,5 +1,5 @@
-// The results' axes on a 1366 x 768 screen: six axes in the Results pane keep their values
-// and captions apart.
+// The results' axes on a 1366 x 768 screen: six axes in the Results pane show their values
+// and captions, apart.
 #include "app/AppFixture.h"
 
 #include "controls/EditEnter.h"
@@ -54,9 +54,10 @@ TEST(ScopeAxesScreen, SixAxesKeepTheirLabelsApart)
             labels.push_back({QStringLiteral("axis %1 %2").arg(a + 1).arg(QLatin1String(name)),
                               QRect(part->mapTo(view, QPoint(0, 0)), part->size())});
         }
-        // Both values can be read and typed.
+        // Both values can be read and typed, and the caption tells the axes apart.
         EXPECT_TRUE(w->TopEdit()->isVisible()) << a;
         EXPECT_TRUE(w->BottomEdit()->isVisible()) << a;
+        EXPECT_TRUE(w->CaptionLabel()->isVisible()) << a << ", axis " << w->height() << " px high";
     }
     EXPECT_EQ(shown, 6);
     for (size_t i = 0; i < labels.size(); ++i)

@@ -520,6 +520,7 @@ TEST_F(BaseViewTest, TheTutorialLinkIsSetBehindThePasswordAndOpenedOnlyWhenSafe)
     ui.ScriptDialog([](CDialog& d) {
         auto& edit = dynamic_cast<CSingleEdit&>(d);
         EXPECT_EQ(edit.m_strCaption, QStringLiteral("Tutorial URL"));
+        EXPECT_FALSE(edit.m_strLabel.isEmpty());
         edit.m_strText = QStringLiteral("https://example.org/squid");
         return IDOK;
     });

@@ -17,7 +17,10 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <memory>
 #include <vector>
 
@@ -95,6 +98,48 @@ inline void Drag(QWidget* view, QPoint from, QPoint to, Qt::KeyboardModifiers mo
     SendMouse(view, QEvent::MouseButtonPress, from, mods);
     SendMouse(view, QEvent::MouseMove, to, mods);
     SendMouse(view, QEvent::MouseButtonRelease, to, mods);
+}
+
+// The view's own scroll bars, null where it has none.
+struct ScrollBars {
+    QScrollBar* horizontal = nullptr;
+    QScrollBar* vertical = nullptr;
+};
+
+inline ScrollBars ScrollBarsOf(QWidget& view)
+{
+    ScrollBars bars;
+    for (QScrollBar* bar : view.findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+        (bar->orientation() == Qt::Horizontal ? bars.horizontal : bars.vertical) = bar;
+    return bars;
+}
+
+// Drags a scroll bar's handle along the bar by that many pixels, as the mouse does.
+inline void DragScrollBarHandle(QScrollBar* bar, int pixels)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const bool across = bar->orientation() == Qt::Horizontal;
+    if (across)
+        option.state |= QStyle::State_Horizontal;
+    const QPoint from =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).center();
+    Drag(bar, from, from + (across ? QPoint(pixels, 0) : QPoint(0, pixels)));
+}
+
+// The extent a bar shown beside another scrolls over: the layout, the other bar's
+// thickness, less the view.
+inline int BarMaximum(const QWidget& view, int layout, int client)
+{
+    return layout + view.style()->pixelMetric(QStyle::PM_ScrollBarExtent) - client;
 }
 
 // Sends a key to the view; true when the view used it.

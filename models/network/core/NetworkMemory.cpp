@@ -9,12 +9,6 @@
 #include <random>
 
 namespace {
-// A neuron's area factor: conductance densities (mS/cm²) times it give µS.
-double AreaFactor(const CNetworkNeuron& neuron)
-{
-    return neuron.CalcSurfaceArea() * 1e-8 * 1000;
-}
-
 constexpr const char* kHebbListHeader = "Neuron\tSource\tBase cond\tCurrent cond\tMax cond\r\n";
 } // namespace
 
@@ -32,13 +26,13 @@ bool ChooseRunValues(CNetworkData& network)
 
 double NetworkHebbMemory::BaseConductance(const CNetworkConnexion& cx) const
 {
-    const double r = m_params.m_bUseRandomStrength ? cx.m_dRandomFactor : 1.0;
-    return AreaFactor(*m_circuit.Neuron(cx.m_nTarget)) * m_types.m_spikingTypes[size_t(cx.m_nType)].m_dMaxG * r;
+    return m_types.m_spikingTypes[size_t(cx.m_nType)].Baseline(m_circuit.Neuron(cx.m_nTarget)->AreaFactor(),
+                                                               m_params.StrengthFactor(cx.m_dRandomFactor));
 }
 
 double NetworkHebbMemory::MaxConductance(const CNetworkConnexion& cx) const
 {
-    return BaseConductance(cx) * m_types.m_spikingTypes[size_t(cx.m_nType)].m_dMaxAug;
+    return m_types.m_spikingTypes[size_t(cx.m_nType)].LearningCeiling(BaseConductance(cx));
 }
 
 template <class Visit> void NetworkHebbMemory::ForEachHebbianCx(Visit visit) const

@@ -304,7 +304,7 @@ void CNetworkNeuron::PrepareRun()
 void CNetworkNeuron::PrepareNetworkConstants()
 {
     const double dt = Dt();
-    m_dArea = CalcSurfaceArea() * 1e-8 * 1000;
+    m_dArea = AreaFactor();
     m_dDeltaGAhp = m_dArea * m_dWorking[kAhpG];
     m_dAccom = std::exp(-dt / m_dAccommodationTau);
     m_dAccomC = 1 - m_dAccom;

@@ -310,7 +310,9 @@ public:
     double m_dAccom = 0, m_dAccomC = 0;
     double m_dNoiseY[2] = {}, m_dNoiseMean[2] = {}, m_dNoiseFactor[2] = {}, m_dNoiseScale[2] = {};
     SpikeIons m_spikeIons;
-    double m_dArea = 0; // cm² × 1000: µS per mS/cm²
+    double m_dArea = 0; // cm² × 1000: µS per mS/cm², its AreaFactor as the run was prepared
+    // Conductance densities (mS/cm²) times this give µS.
+    double AreaFactor() const { return CalcSurfaceArea() * 1e-8 * 1000; }
     double m_dAxialR = 0;
     CRect m_runRect; // where the neuron is drawn during a run
     // What the network's step writes of every neuron for the rest of the program, and the

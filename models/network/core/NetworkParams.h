@@ -111,6 +111,8 @@ struct NetworkParams {
     std::int32_t m_nRandomMode = 0;
     QString m_strRandomLetters[3]; // spiking, non-spiking, electrical
     std::int32_t m_bUseRandomStrength = 0;
+    // The factor on a connexion's strength of random factor r: r while random strengths are in use.
+    double StrengthFactor(double r) const { return m_bUseRandomStrength ? r : 1.0; }
     std::int32_t m_bStrengthEachRun = 0;
     std::int32_t m_bUseRandomParams = 0;
     std::int32_t m_bParamsEachRun = 0;

@@ -44,6 +44,7 @@
 #include "models/network/core/HHNeuronStep.h"
 #include "models/network/core/NetworkConnexion.h"
 #include "models/network/core/PlainNeuronStep.h"
+#include "models/network/core/RunDispatch.h"
 #include "models/network/core/SynapseTables.h"
 
 #include <cstddef>
@@ -323,7 +324,7 @@ private:
     bool StepThroughOracle();
     bool StepWithRecords();
     // The record neurons' steps, their exponentials E's (InlineExp.h): the library's, or
-    // InlineExp's where they are the same (m_bFusedExp), in a function with FMA.
+    // InlineExp's where they are the same (m_dispatch), in a function with FMA.
     template <class E> bool StepRecords();
     [[gnu::target("avx2,fma")]] bool StepRecordsFusedExp();
     template <class E> bool StepPlainRecords();
@@ -492,9 +493,9 @@ private:
     std::uint32_t m_nPlainEquationTypes = 0; // the EquationTypes when the records were made
     std::uint64_t m_nPlainNeuronChanges = 0;
     bool m_bPlainLive = false;
-    bool m_bRecordsInListOrder = false; // StepInListOrder while the records live
-    const bool m_bFusedExp = InlineExpMatchesLibm();
-    const INeuronStepOracle* m_pOracle = nullptr; // not owned
+    bool m_bRecordsInListOrder = false;              // StepInListOrder while the records live
+    RunDispatch m_dispatch = RunDispatch::InForce(); // read again as each run starts
+    const INeuronStepOracle* m_pOracle = nullptr;    // not owned
     // What the run holds of a neuron's record's state since an edit (HoldNeurons) made
     // the records give it up, until it goes back to the object (WriteBackNeurons): the
     // records are made from it, not from the object, which keeps what it held. The state

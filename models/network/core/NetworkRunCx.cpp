@@ -101,12 +101,6 @@ size_t StepGroupStrengths(double* facilitated, const double* base, const double*
     return StepGroupStrengthsFrom(facilitated, base, decay, next, count, tick, due, g, dueCount);
 }
 
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 // A Hebbian connexion's strengths as a spike arrives: the learned strength (base) is
 // forgotten towards the baseline over the forgetting window, which a strength nearer the
 // most it may reach lengthens, and the facilitated strength keeps its ratio to it.
@@ -321,7 +315,7 @@ void CNetworkRun::StartConnexion(CNetworkConnexion& cx, double area, const std::
         if (!kept)
             cx.m_dLearnedCond = cx.m_dStartCond = values.baseline;
         cx.m_dFacilitated = cx.m_dLearnedCond;
-        values.maxAugmented = cx.m_dStartCond * type.m_dMaxAug;
+        values.maxAugmented = type.LearningCeiling(cx.m_dStartCond);
         // Only a Hebbian connexion reads its forgetting clock: one that becomes so during
         // the run starts learning from the present strength.
         cx.m_dForgettingClock = 0;
@@ -454,7 +448,7 @@ CxRunValues& CNetworkRun::RefreshConnexionValues(CNetworkConnexion& cx, double a
     CxRunValues& values = OwnValues(cx);
     values.modulators.clear();
     values.area = area;
-    const double r = m_params.m_bUseRandomStrength ? cx.m_dRandomFactor : 1.0;
+    const double r = m_params.StrengthFactor(cx.m_dRandomFactor);
     values.strength = r;
     values.delaySteps = RunDelaySteps(cx.m_dDelay, m_dt);
     const size_t t = size_t(cx.m_nType);
@@ -468,7 +462,7 @@ CxRunValues& CNetworkRun::RefreshConnexionValues(CNetworkConnexion& cx, double a
             values.modulators.push_back(&modulator.m_dMultiplier);
     }
     if (cx.m_nKind == CX_SPIKING) {
-        values.baseline = area * m_types.m_spikingTypes[t].m_dMaxG * r;
+        values.baseline = m_types.m_spikingTypes[t].Baseline(area, r);
     } else if (cx.m_nKind == CX_NONSPIKING) {
         const CNetworkNonSpikingSynapse& type = m_types.m_nonSpikingTypes[t];
         values.gradedMax = area * type.m_dMaxG * r;
@@ -500,7 +494,7 @@ void CNetworkRun::RefreshConnexion(CNetworkConnexion& cx, double area, const std
         state.learned = cx.m_dStartCond = values.baseline;
         state.forgettingClock = 0;
     }
-    values.maxAugmented = cx.m_dStartCond * type.m_dMaxAug;
+    values.maxAugmented = type.LearningCeiling(cx.m_dStartCond);
 }
 
 bool CNetworkRun::Hebbian(const CNetworkConnexion& cx) const
@@ -817,7 +811,7 @@ void CNetworkRun::CollectArrivals()
     std::int64_t* const next = groups.next.data();
     const size_t count = groups.next.size();
     groups.due.resize(count); // within the room reserved
-    const size_t arriving = (HasAvx2() ? StepGroupStrengthsAvx2 : StepGroupStrengths)(
+    const size_t arriving = (m_dispatch.groupsAvx2 ? StepGroupStrengthsAvx2 : StepGroupStrengths)(
         groups.facilitated.data(), groups.base.data(), groups.decay.data(), next, count, tick, groups.due.data());
     for (size_t i = 0; i < arriving; ++i) {
         const size_t g = groups.due[i];

@@ -41,6 +41,7 @@ void CNetworkRun::Reset()
     m_neuronHeld.clear();
     m_bPlainLive = false;
     m_nTick = 0;
+    m_dispatch = RunDispatch::InForce();
 }
 
 void CNetworkRun::Prepare(double dt)
@@ -179,7 +180,7 @@ bool CNetworkRun::StepWithRecords()
     // The kinds one after the other; the spikers then in list order again, as the views
     // and the spikes' queues take them. The neurons at the ends of compartment links are
     // finished (their spike test) once the links have joined their potentials.
-    if (!(m_bFusedExp ? StepRecordsFusedExp() : StepRecords<LibmExp>()))
+    if (!(m_dispatch.inlineExp ? StepRecordsFusedExp() : StepRecords<LibmExp>()))
         return false;
     if (!m_circuit.m_compartLinks.m_links.empty() && !m_linkDecay.empty())
         RelaxCompartmentLinks();
@@ -220,6 +221,7 @@ template <class E> struct HHRecordStep {
     HHNeuronRun* hh; // the k-th HH-type neuron's is hh[k]
     HHChannelRun* channels;
     HHGateRun* gates;
+    bool fours; // the rates of four neurons at once where they can
     // The gates' rates of a block's records (null: zapped, or past the end), the first the
     // first-th of them: a neuron's take a long chain of exponentials and divisions, which
     // the processor works on for the next neurons while it waits.
@@ -228,7 +230,7 @@ template <class E> struct HHRecordStep {
     {
         // Four neurons whose gates are of the same forms, at once where it gives the same.
         if constexpr (std::is_same_v<E, FusedExp> && kBlock == 4)
-            if (block[0] && block[1] && block[2] && block[3]) {
+            if (fours && block[0] && block[1] && block[2] && block[3]) {
                 HHNeuronRun* const runs[kBlock] = {&hh[first], &hh[first + 1], &hh[first + 2], &hh[first + 3]};
                 const std::uint32_t forms = runs[0]->forms;
                 if (runs[1]->forms == forms && runs[2]->forms == forms && runs[3]->forms == forms) {
@@ -266,7 +268,7 @@ PlainRecordStep<E> PlainStepOf(NeuronRecords& records, const RecordTypes& types,
 
 template <class E>
 HHRecordStep<E> HHStepOf(NeuronRecords& records, const RecordTypes& types, const NetworkNeuronEnv& env,
-                         HHRunRecords& hh)
+                         HHRunRecords& hh, bool fours)
 {
     return {.inputs = records.input.data(),
             .types = types,
@@ -274,7 +276,8 @@ HHRecordStep<E> HHStepOf(NeuronRecords& records, const RecordTypes& types, const
             .synapsesOff = env.synapsesOff != 0,
             .hh = hh.neurons.data(),
             .channels = hh.channels.data(),
-            .gates = hh.gates.data()};
+            .gates = hh.gates.data(),
+            .fours = fours};
 }
 } // namespace
 
@@ -301,7 +304,7 @@ template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepPlainReco
     // every 64th step, as the records' inputs come and go.
     if constexpr (std::is_same_v<E, FusedExp>) {
         constexpr std::uint32_t kTryAgain = 64;
-        if (2 * m_nPlainInFours >= list.size() || ++m_nStepsWithoutFours >= kTryAgain) {
+        if (m_dispatch.fours && (2 * m_nPlainInFours >= list.size() || ++m_nStepsWithoutFours >= kTryAgain)) {
             m_nStepsWithoutFours = 0;
             return every ? StepPlainRecordsInFours<true>(list, step) : StepPlainRecordsInFours<false>(list, step);
         }
@@ -366,7 +369,7 @@ template <bool kEvery, class PlainStep>
 
 template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepHHRecords()
 {
-    const auto step = HHStepOf<E>(m_records, RecordTypesOfStep(), m_env, m_hhRun);
+    const auto step = HHStepOf<E>(m_records, RecordTypesOfStep(), m_env, m_hhRun, m_dispatch.fours);
     return StepRecordsOf<false>(m_records.hhNeurons, step);
 }
 
@@ -383,7 +386,7 @@ template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepInListOrd
 {
     const NetworkNeuronEnv& env = m_env;
     const auto plain = PlainStepOf<E>(m_records, RecordTypesOfStep(), env, m_plainChannels);
-    const auto hh = HHStepOf<E>(m_records, RecordTypesOfStep(), env, m_hhRun);
+    const auto hh = HHStepOf<E>(m_records, RecordTypesOfStep(), env, m_hhRun, m_dispatch.fours);
     for (size_t i = 0; i < m_records.record.size(); ++i) {
         NeuronRecord& r = m_records.record[i];
         if (m_stepZapped[i]) {

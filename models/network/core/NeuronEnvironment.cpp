@@ -109,7 +109,6 @@ std::unique_ptr<CNetworkNeuron> LoadNetworkNeuronFile(const QString& path)
 
 std::unique_ptr<CNetworkNeuron> AskAndLoadNetworkNeuron()
 {
-    const QString path =
-        AskOpenFileName(QStringLiteral("Load Neuron"), QStringLiteral("neuron (.kvtm-nrn)|*.kvtm-nrn||"));
+    const QString path = AskOpenFileName(QStringLiteral("Load Neuron"), QString::fromLatin1(kNeuronFileFilter));
     return path.isEmpty() ? nullptr : LoadNetworkNeuronFile(path);
 }

@@ -18,6 +18,7 @@ struct NeuronEnvironment {
     static NeuronEnvironment Current();
     // Puts the values back silently (a read that failed).
     void Restore() const;
+    bool operator==(const NeuronEnvironment&) const = default;
 };
 
 // After a paste: one warning per value that the pasted neurons brought in differently;

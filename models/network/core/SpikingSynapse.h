@@ -73,6 +73,11 @@ public:
     void SerializeLegacy(CArchive& ar);
     void CompileVoltDepEquation();
 
+    // A connexion's strength (µS) into a target of area factor `area` (µS per mS/cm²) with
+    // the random factor r in use: the baseline a Hebbian memory starts from and forgets
+    // back to. And the most a Hebbian strength that started at `start` may learn.
+    double Baseline(double area, double r) const { return area * m_dMaxG * r; }
+    double LearningCeiling(double start) const { return start * m_dMaxAug; }
     // Scales g by the relief of the block at the post-synaptic potential v.
     void ApplyVoltageDependence(double& g, double v);
     // The facilitation values of a run with step dt.

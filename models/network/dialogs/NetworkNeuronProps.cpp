@@ -183,6 +183,7 @@ void CNetworkNeuronProps::LoadNeuron()
     CNetworkNeuron& n = Neuron();
     m_RevertCopy = std::make_unique<CNetworkNeuron>(n);
     m_dSavedResistivity = Network().m_circuit.m_dCompartCoupling;
+    m_savedEnvironment = NeuronEnvironment::Current();
     GetDlgItemAs<CClrButton>(this, IDC_SETUP_COLOUR)->SetFaceColour(n.m_fillColour);
     GetDlgItemAs<CClrButton>(this, IDC_TRACE_COLOUR)->SetFaceColour(n.m_secondColour);
     m_nOrientation = n.m_nCompartment ? 1 : 0;
@@ -419,6 +420,7 @@ bool CNetworkNeuronProps::OnApply()
     OnExtendedListEdited(); // a list still being typed counts
     m_RevertCopy = std::make_unique<CNetworkNeuron>(Neuron());
     m_dSavedResistivity = Network().m_circuit.m_dCompartCoupling;
+    m_savedEnvironment = NeuronEnvironment::Current();
     if (m_extended.empty()) {
         m_host.Edited({EditorEdit::kCircuit});
         m_host.Edited({EditorEdit::kNeurons});
@@ -451,6 +453,10 @@ void CNetworkNeuronProps::OnRevert()
     const bool resistivity = !CBaseNeuron::IsNearlyEqual(net.m_circuit.m_dCompartCoupling, m_dSavedResistivity, 1e-7);
     if (resistivity)
         net.m_circuit.m_dCompartCoupling = m_dSavedResistivity;
+    // A neuron file's ion values taken for the whole network go back with the neuron.
+    const bool environment = !(NeuronEnvironment::Current() == m_savedEnvironment);
+    if (environment)
+        m_savedEnvironment.Restore();
     CNetworkNeuron& n = Neuron();
     const bool neuron = n.IsDifferent(*m_RevertCopy);
     if (neuron) {
@@ -475,7 +481,7 @@ void CNetworkNeuronProps::OnRevert()
         BindEdits();
         ClearChannelTraces();
     }
-    if (neuron || resistivity) {
+    if (neuron || resistivity || environment) {
         UpdateControls();
         ShowDerivedValues();
         CheckCompartmentLink();

@@ -2,7 +2,8 @@
 // description and colours, passive membrane and compartment geometry, integrate-and-fire
 // spikes, voltage-dependent channels (with the channel editor and the calcium and sodium
 // windows as children) and tonic input. A copy of the neuron taken when it is shown and
-// at every "Apply" is what "Revert" and "Cancel" restore; "Apply" also copies the
+// at every "Apply" is what "Revert" and "Cancel" restore, with the network-wide values the
+// window can change (the compartment coupling, the ion environment); "Apply" also copies the
 // properties whose permission boxes are checked to the neurons of the Extended Apply
 // list. Every committed change is told to the editor (CNetworkEditorHost::Edited),
 // so that a paused or running network takes it at its next step.
@@ -12,6 +13,7 @@
 #pragma once
 
 #include "controls/ExTooltipDialog.h"
+#include "models/network/core/NeuronEnvironment.h"
 #include "models/network/dialogs/NeuronExtendedApply.h"
 #include "views/ParamEdits.h"
 
@@ -205,6 +207,7 @@ private:
     int m_nNeuron;
     std::unique_ptr<CNetworkNeuron> m_RevertCopy;
     double m_dSavedResistivity = 0;
+    NeuronEnvironment m_savedEnvironment; // the network's ion environment, as for the copy
     QString m_strExtended;
     std::vector<int> m_extended;
     int m_nOrientation = 0;

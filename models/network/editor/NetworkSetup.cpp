@@ -29,8 +29,7 @@ const char kNotes[] =
     "answers a supra-threshold stimulus with spikes, and the post-synaptic neuron shows sub-threshold "
     "EPSPs. Press Start to see them on the results screen.\\par "
     "{\\b\\fs24 Help}\\par "
-    "Rest the mouse on a control to see what it does; F1 gives more, and the support website's documents "
-    "more still.\\par}";
+    "Rest the mouse on a control to see what it does; the support website's documents tell more.\\par}";
 
 // A layout of more connexions than this takes long enough to show its progress.
 constexpr std::int64_t kQuietLayout = 250000;
@@ -98,7 +97,7 @@ void CNetworkSetup::OnInitialUpdate()
     else if (created && ControlDlg())
         ControlDlg()->OnUpdate(0);
     data->m_editing.FillLayoutDisplay();
-    SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+    UpdateScrollBars();
     if (created)
         GrowLayoutToFit();
     SnapAll();
@@ -142,7 +141,7 @@ void CNetworkSetup::OnUpdate(int hint)
         }
         return;
     case HINT_NETWORK_CIRCUIT:
-        SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+        UpdateScrollBars();
         break;
     case HINT_REPAINT:
         update();
@@ -151,13 +150,13 @@ void CNetworkSetup::OnUpdate(int hint)
     case HINT_LAYOUT_SIZE:
     case 17:
         SnapAll();
-        SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+        UpdateScrollBars();
         break;
     default:
         // New or read data: the windows edit the data they were opened on.
         if (hint == 0 || hint == 1)
             m_windows.CloseAll();
-        SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+        UpdateScrollBars();
         break;
     }
     if (isVisible() && LayOutWithProgress(m_painter, *data, window()))

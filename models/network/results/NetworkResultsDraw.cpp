@@ -31,6 +31,11 @@ const QString kNetFreqNeedsProgress =
 // The update hint that repaints the layout.
 constexpr int kNetRepaintLayoutHint = 23;
 
+// "Voltage vs Neuron": the least spacing of the category ticks, and the least category
+// width that shows the line's markers (6 pixels wide) apart.
+constexpr int kMinTickSpacing = 3;
+constexpr double kMinMarkerSlot = 7.0;
+
 int NetNearest(double v)
 {
     return int(std::lround(v));
@@ -227,7 +232,9 @@ void CNetworkResults::DrawTraces(CDC& dc)
     } else {
         const int count = m_pRun->ShownCount();
         dc.SelectStockObject(BLACK_PEN);
-        for (int i = 1; i < count; ++i) {
+        // Ticks closer than this merge into a black band.
+        const bool ticks = m_rcFrame.Width() >= kMinTickSpacing * count;
+        for (int i = 1; ticks && i < count; ++i) {
             const int x = NetNearest(i * (double(m_rcFrame.Width()) / count));
             dc.MoveTo(x, m_rcFrame.Height());
             dc.LineTo(x, m_rcFrame.Height() - 5);
@@ -328,7 +335,8 @@ void CNetworkResults::DrawVoltageRecords(CDC& dc)
     CDatTrace& record = d.m_auxTrace;
     const int count = m_pRun->ShownCount();
     if (m_pRun->BarStyle()) {
-        // One bar top per neuron and record, in the neuron's colour unless single-coloured.
+        // One bar top per neuron and record, in the neuron's colour unless single-coloured;
+        // with more neurons than pixels each takes one pixel of the column it shares.
         const double width = std::trunc(double(m_rcFrame.Width()) / count);
         const CPen oldPen = dc.GetCurrentPen();
         for (const CDatTrace::Sweep& sweep : record.m_sweeps)
@@ -337,8 +345,10 @@ void CNetworkResults::DrawVoltageRecords(CDC& dc)
                 if (!d.m_traceChoice.m_nResultsWordsB[0] && neuron >= 0 && neuron < d.m_circuit.NeuronCount())
                     dc.SelectObject(CPen(PS_SOLID, 1, d.m_circuit.Neuron(neuron)->m_fillColour));
                 const int y = m_pVoltageAxis->ValueToPixel(sweep[size_t(i)]);
-                dc.MoveTo(NetNearest(i * width), y);
-                dc.LineTo(NetNearest((i + 1) * width), y);
+                const int left = width >= 1 ? NetNearest(i * width)
+                                            : CNetworkResultsRun::DenseBarColumn(i, count, m_rcFrame.Width());
+                dc.MoveTo(left, y);
+                dc.LineTo(width >= 1 ? NetNearest((i + 1) * width) : left + 1, y);
             }
         dc.SelectObject(oldPen);
         return;
@@ -350,7 +360,8 @@ void CNetworkResults::DrawVoltageRecords(CDC& dc)
     CScopeDisplay byNeuron = m_display;
     byNeuron.PixelsPerSample = slot;
     record.m_pAxis = m_pVoltageAxis;
-    record.m_bMarkers = d.m_traceChoice.m_nResultsWordsB[1] == 0 ? 1 : 0;
+    // Markers closer than their own size would hide the line under a band.
+    record.m_bMarkers = d.m_traceChoice.m_nResultsWordsB[1] == 0 && slot >= kMinMarkerSlot ? 1 : 0;
     record.Draw(dc, byNeuron, 0, count, SelectedSweep());
     record.m_bMarkers = 0;
     dc.SetViewportOrg(origin.x, origin.y);
@@ -371,10 +382,12 @@ void CNetworkResults::DrawLiveVoltages(CDC& dc)
             const int neuron = d.m_traceChoice.m_indexRange[0] - 1 + i;
             if (tops[size_t(i)] == CNetworkResultsRun::kNoBar || neuron < 0 || neuron >= d.m_circuit.NeuronCount())
                 continue;
-            const int x = NetNearest(double(i) * width / count);
+            const bool dense = width < count;
+            const int x =
+                dense ? CNetworkResultsRun::DenseBarColumn(i, count, width) : NetNearest(double(i) * width / count);
             dc.SelectObject(CPen(PS_SOLID, 1, d.m_circuit.Neuron(neuron)->m_fillColour));
             dc.MoveTo(x, tops[size_t(i)]);
-            dc.LineTo(x + width / count, tops[size_t(i)]);
+            dc.LineTo(x + (dense ? 1 : width / count), tops[size_t(i)]);
         }
         dc.SelectObject(oldPen);
     } else if (int(line.size()) == count && line.front().y != CNetworkResultsRun::kNoBar) {

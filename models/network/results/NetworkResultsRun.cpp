@@ -760,8 +760,7 @@ void CNetworkResultsRun::DrawDueVoltages(CDC& dc)
     }
     const int barWidth = width / count;
     if (barWidth == 0) {
-        // More neurons than pixels: a bar covers no pixel.
-        std::copy(m_barWanted.begin(), m_barWanted.end(), m_barTops.begin());
+        DrawDenseBars(dc, width);
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -778,6 +777,39 @@ void CNetworkResultsRun::DrawDueVoltages(CDC& dc)
         dc.SelectObject(CPen(PS_SOLID, 1, d.m_circuit.Neuron(neuron)->m_fillColour));
         dc.MoveTo(x, y);
         dc.LineTo(x + barWidth, y);
+    }
+    dc.SelectStockObject(BLACK_PEN);
+}
+
+// More neurons than pixels: the neurons of a column share it, so a column where any bar
+// moved has all its old tops erased and all its new ones drawn.
+void CNetworkResultsRun::DrawDenseBars(CDC& dc, int width)
+{
+    const CNetworkData& d = m_data;
+    const int count = ShownCount();
+    const int first = d.m_traceChoice.m_indexRange[0] - 1;
+    for (int i = 0; i < count;) {
+        const int x = DenseBarColumn(i, count, width);
+        int end = i + 1;
+        while (end < count && DenseBarColumn(end, count, width) == x)
+            ++end;
+        if (!std::equal(m_barWanted.begin() + i, m_barWanted.begin() + end, m_barTops.begin() + i)) {
+            dc.SelectStockObject(WHITE_PEN);
+            for (int k = i; k < end; ++k) {
+                dc.MoveTo(x, m_barTops[size_t(k)]);
+                dc.LineTo(x + 1, m_barTops[size_t(k)]);
+            }
+            for (int k = i; k < end; ++k) {
+                const int neuron = first + k;
+                const int y = m_barTops[size_t(k)] = m_barWanted[size_t(k)];
+                if (neuron < 0 || neuron >= d.m_circuit.NeuronCount())
+                    continue;
+                dc.SelectObject(CPen(PS_SOLID, 1, d.m_circuit.Neuron(neuron)->m_fillColour));
+                dc.MoveTo(x, y);
+                dc.LineTo(x + 1, y);
+            }
+        }
+        i = end;
     }
     dc.SelectStockObject(BLACK_PEN);
 }

@@ -9,6 +9,7 @@
 #include "models/network/results/NetworkTraceSet.h"
 #include "platform/Types.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -121,8 +122,12 @@ public:
 
     // A raster mark: a neuron's tick or dot in its row.
     void DrawRasterMark(CDC& dc, int row, int neuron, int x, bool grey) const;
+    // "Voltage vs Neuron" with more neurons than pixels: the column of neuron i's bar, one
+    // pixel wide and shared with its neighbours, so that every neuron still shows.
+    static int DenseBarColumn(int i, int count, int width) { return int(std::int64_t(i) * width / count); }
 
 private:
+    void DrawDenseBars(CDC& dc, int width);
     bool CheckStart();
     // The bytes a run of this mode would hold; a whole run above the warning is refused.
     bool CheckMemory();

@@ -42,7 +42,7 @@ TEST_F(AdvHHNeuronFilesTest, ANeuronFileBringsChannelsAndPropertiesButNotTheSyna
     view.OnLoadNeuron();
     ASSERT_EQ(ui.fileRequests.size(), 2u);
     EXPECT_EQ(ui.fileRequests[1].title, QStringLiteral("Load Neuron"));
-    EXPECT_EQ(ui.fileRequests[1].filter, QStringLiteral("neuron (.kvtm-nrn)|*.kvtm-nrn||"));
+    EXPECT_EQ(ui.fileRequests[1].filter, QStringLiteral("neuron (*.kvtm-nrn)|*.kvtm-nrn||"));
     EXPECT_FALSE(ui.fileRequests[1].save);
     ASSERT_EQ(n.ChannelCount(), 2);
     EXPECT_EQ(n.Channel(0).m_strDescription, QStringLiteral("Fast Na channel"));

@@ -618,6 +618,37 @@ TEST_F(WilCowCommandTest, TheLayoutAreaGrowsBy250AndResetsToTheUnitsOrTheClient)
     EXPECT_EQ(doc.hints, (std::vector<int>{13, 13, 13}));
 }
 
+// The grown layout runs past the 800 x 600 view: bars show over it, and dragging one scrolls
+// the units and their tooltips; the reset layout fits and the bars go.
+TEST_F(WilCowCommandTest, ScrollBarsShowOverTheGrownLayoutAndScrollTheUnits)
+{
+    const auto [across, down] = viewtest::ScrollBarsOf(view);
+    ASSERT_NE(across, nullptr);
+    ASSERT_NE(down, nullptr);
+    EXPECT_FALSE(across->isVisibleTo(&view));
+    Command(CWilCowSetup::ID_LAYOUT_H);
+    EXPECT_TRUE(across->isVisibleTo(&view));
+    EXPECT_TRUE(down->isVisibleTo(&view));
+    EXPECT_EQ(across->maximum(), viewtest::BarMaximum(view, 1050, 800));
+    EXPECT_EQ(down->maximum(), viewtest::BarMaximum(view, 600, 600));
+
+    const QRect unit = Data().Unit(0).GetDrawRect().ToQRect();
+    const QImage before = view.grab().toImage().copy(unit);
+    viewtest::DragScrollBarHandle(across, 20);
+    const int scrolled = view.GetScrollPosition().x;
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(scrolled, across->value());
+    ASSERT_LE(scrolled, unit.left());
+    const QImage after = view.grab().toImage();
+    EXPECT_EQ(after.copy(unit.translated(-scrolled, 0)), before);
+    EXPECT_NE(after.copy(unit), before);
+
+    Command(CWilCowSetup::ID_LAYOUT_RESET);
+    EXPECT_FALSE(across->isVisibleTo(&view));
+    EXPECT_FALSE(down->isVisibleTo(&view));
+    EXPECT_EQ(view.GetScrollPosition(), CPoint(0, 0));
+}
+
 TEST_F(WilCowCommandTest, HideConnexionsTogglesAndIsCheckedWhileHidden)
 {
     Command(CWilCowSetup::ID_WC_HIDE_CX);
