@@ -101,6 +101,7 @@ CMainFrame::CMainFrame()
 
     auto* help = new QAction(this);
     help->setShortcut(QKeySequence(Qt::Key_F1));
+    SetCommandId(help, ID_HELP);
     connect(help, &QAction::triggered, this, [this] { RouteCmd(ID_HELP, nullptr); });
     addAction(help);
 }

@@ -75,8 +75,9 @@ void SaveRestorePoint(CAxonettaDoc& doc)
     if (!WriteToDisk(file, WriterOf(bytes), reason)) {
         file.close();
         QFile::remove(path);
-        AfxMessageBox(FormatC("Unable to open temporary restore point file %s. Check that you have write access to "
-                              "this folder.",
+        // The file was made; writing into it failed (a full disk, a size limit).
+        AfxMessageBox(FormatC("Unable to write the restore point to the temporary file %s.\nNo restore point has "
+                              "been saved.",
                               path.toUtf8().constData()) +
                           QStringLiteral("\n") + reason,
                       MB_OK | MB_ICONSTOP);

@@ -28,7 +28,8 @@ namespace {
 
 constexpr double kDt = 0.05;
 constexpr int kFanOut = 10;
-constexpr double kDelay = 1.0; // ms
+constexpr double kDelay = 1.0;       // ms
+constexpr int kCountedSteps = 10000; // the steps whose spikes the firing rate counts
 
 // The kinds of network: integrate-and-fire, HH-type below threshold, HH-type firing,
 // integrate-and-fire with every fifth neuron inhibitory (each neuron receives both),
@@ -132,8 +133,7 @@ void NetworkStep(benchmark::State& state)
     for (int i = 0; i < 2000; ++i)
         net->m_runControl.Step();
     Counted(state, n, [&] { benchmark::DoNotOptimize(net->m_runControl.Step()); });
-    // The mean firing rate (per neuron and second) over 50 ms after the timed steps.
-    constexpr int kCountedSteps = 1000;
+    // The mean firing rate (per neuron and second) over the 500 ms after the timed steps.
     std::int64_t spikes = 0;
     for (int step = 0; step < kCountedSteps; ++step) {
         net->m_runControl.Step();
@@ -165,8 +165,9 @@ BENCHMARK(TwentyHHNeuronsAgainstRealTime);
 // default type: relative facilitation 1.5, decaying with 100 ms); each neuron sums its
 // synaptic conductance, keeps what the results show (the shown potential, synaptic
 // current and conductance), steps by exponential Euler (integrate-and-fire with AHP,
-// accommodation and a refractory period, or HH's Na and K with their gates by exponential
-// Euler of the rate functions, as the model's gates are) and fires into its connexions.
+// accommodation and a refractory period, or HH's Na and K with the program's standard gates
+// (membrane/ChanGate.h) by exponential Euler of their rates, as the model's gates are) and
+// fires into its connexions. Its spike counts agree with the model's (spikes_per_s of both).
 struct BareNetwork {
     struct Cx {
         int target;
@@ -186,22 +187,26 @@ struct BareNetwork {
     const double decay = std::exp(-kDt / 3), ahpDecay = std::exp(-kDt / 3), acc = std::exp(-kDt / 10);
     const double w = 0.1 * area, facilDecay = std::exp(-kDt / 100), relFacil = 1.5;
 
-    BareNetwork(int count, bool hhType)
-        : n(count), hh(hhType), v(size_t(n), -60), g(size_t(n)), gAhp(size_t(n)), theta(size_t(n), -40),
-          refractory(size_t(n)), m(size_t(n), 0.05), h(size_t(n), 0.6), nk(size_t(n), 0.32), tonic(size_t(n)),
-          vNew(size_t(n)), shown(size_t(n)), iSyn(size_t(n)), gSyn(size_t(n)), spiked(size_t(n))
+    BareNetwork(int count, int kind)
+        : n(count), hh(kind == kSilentHH || kind == kActiveHH), v(size_t(n), -60), g(size_t(n)), gAhp(size_t(n)),
+          theta(size_t(n), -40), refractory(size_t(n)), m(size_t(n), 0.05), h(size_t(n), 0.6), nk(size_t(n), 0.32),
+          tonic(size_t(n)), vNew(size_t(n)), shown(size_t(n)), iSyn(size_t(n)), gSyn(size_t(n)), spiked(size_t(n))
     {
         std::mt19937 engine(7);
         std::uniform_int_distribution<int> pick(0, n - 1);
         for (int i = 0; i < n; ++i) {
-            tonic[size_t(i)] = TonicCurrent(i, hh ? kSilentHH : kIntegrateAndFire);
+            tonic[size_t(i)] = TonicCurrent(i, kind);
             for (int k = 0; k < kFanOut; ++k)
                 cx.push_back(Cx{pick(engine), w, {}, 0, 0});
         }
     }
 
+    // At x = v0 the quotient is 0 / 0: the gates take it a thousandth of a mV off, as the
+    // program's do.
     static double Rate(double a, double b, double v0, double s, double x)
     {
+        if (x == v0)
+            x = v0 + 0.001;
         return a * (x - v0) / (1 - std::exp(-(x - v0) / s)) + b;
     }
     static double Gate(double x, double a, double b)
@@ -228,9 +233,9 @@ struct BareNetwork {
             gSyn[i] = g[i];
             if (hh) {
                 const double x = v[i];
-                m[i] = Gate(m[i], Rate(0.1, 0, -40, 10, x), 4 * std::exp(-(x + 65) / 18));
-                h[i] = Gate(h[i], 0.07 * std::exp(-(x + 65) / 20), 1 / (1 + std::exp(-(x + 35) / 10)));
-                nk[i] = Gate(nk[i], Rate(0.01, 0, -55, 10, x), 0.125 * std::exp(-(x + 65) / 80));
+                m[i] = Gate(m[i], Rate(0.1, 0, -45, 10, x), 4 * std::exp(-(x + 70) / 18));
+                h[i] = Gate(h[i], 0.07 * std::exp(-(x + 70) / 20), 1 / (1 + std::exp(-(x + 40) / 10)));
+                nk[i] = Gate(nk[i], Rate(0.01, 0, -60, 10, x), 0.125 * std::exp(-(x + 70) / 80));
                 const double gNa = 120 * area * m[i] * m[i] * m[i] * h[i];
                 const double gK = 36 * area * nk[i] * nk[i] * nk[i] * nk[i];
                 gt += gNa + gK;
@@ -273,8 +278,8 @@ struct BareNetwork {
 void BareNetworkStep(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    const bool hh = state.range(1) != 0;
-    BareNetwork net(n, hh);
+    const int kind = int(state.range(1));
+    BareNetwork net(n, kind);
     for (int i = 0; i < 2000; ++i)
         net.Step();
     Counted(state, n, [&] {
@@ -282,9 +287,17 @@ void BareNetworkStep(benchmark::State& state)
         benchmark::DoNotOptimize(net.v.data());
         benchmark::DoNotOptimize(net.shown.data());
     });
-    state.SetLabel(hh ? "bare HH-type loop, per neuron-step" : "bare integrate-and-fire loop, per neuron-step");
+    // The mean firing rate as NetworkStep counts it.
+    std::int64_t spikes = 0;
+    for (int step = 0; step < kCountedSteps; ++step) {
+        net.Step();
+        for (const char s : net.spiked)
+            spikes += s ? 1 : 0;
+    }
+    state.counters["spikes_per_s"] = double(spikes) / (double(n) * kCountedSteps * kDt * 1e-3);
+    state.SetLabel(std::string("bare loop, ") + KindLabel(kind) + ", per neuron-step");
 }
-BENCHMARK(BareNetworkStep)->ArgsProduct({{10, 100, 1000}, {0, 1}});
+BENCHMARK(BareNetworkStep)->ArgsProduct({{10, 100, 1000, 10000}, {kIntegrateAndFire, kSilentHH, kActiveHH}});
 
 // --digest: instead of timing, a digest of what every network kind shows and how it spikes
 // at 10, 100 and 1,000 neurons over 3,000 steps, each step's values of every neuron folded

@@ -4,7 +4,8 @@
 //    RepaintAfterEdit after a neuron moved, RepaintScrolled after a scroll, against the
 //    16 ms of one screen refresh at the smaller size and 100 ms at the larger; their
 //    yardstick RepaintEmpty is the same view repainted with an empty circuit.
-//  - DragStep: one mouse move of a neuron's drag, painted, against 16 ms at both sizes.
+//  - DragStep: one mouse move of a neuron's drag, painted, against 16 ms at both sizes;
+//    Drop: the press, a move and the release of a drag, the drop painted (goals as Repaint).
 //  - RunWithView / RunWithoutView: the same steps, with the view shown and lighting the
 //    spikes and the connexions they reach, and without it (goal: at most 1.2 times). The
 //    event loop turns after every step, as the program's idle loop lets it.
@@ -136,6 +137,26 @@ void BM_NetworkSetupDragStep(benchmark::State& state)
     Label(state, shown);
 }
 
+// A neuron's whole drag, its drop painted: the press, one move and the release that moves
+// it 10 pixels (there and back on alternate rounds), then the paint the drop asked for.
+void BM_NetworkSetupDrop(benchmark::State& state)
+{
+    ShownSetup& shown = Shown(state);
+    const QPoint start = NeuronCentre(shown);
+    int round = 0;
+    for (auto _ : state) {
+        const QPoint from = start + QPoint(round % 2 ? 10 : 0, 0);
+        const QPoint to = start + QPoint(round % 2 ? 0 : 10, 0);
+        Send(&shown.view, QEvent::MouseButtonPress, from);
+        Send(&shown.view, QEvent::MouseMove, to);
+        QCoreApplication::processEvents();
+        Send(&shown.view, QEvent::MouseButtonRelease, to);
+        QCoreApplication::processEvents();
+        ++round;
+    }
+    Label(state, shown);
+}
+
 // Steps of the circuit, the event loop turning after each; prepared once per round.
 void RunSteps(CNetworkData& data, int steps)
 {
@@ -196,6 +217,7 @@ BENCHMARK(BM_NetworkSetupRepaintEmpty)
     ->ComputeStatistics("min", Least)
     ->ComputeStatistics("max", Most);
 BENCHMARK(BM_NetworkSetupDragStep)->Apply(Sizes);
+BENCHMARK(BM_NetworkSetupDrop)->Apply(Sizes);
 BENCHMARK(BM_NetworkRunWithoutView)->Apply(Sizes);
 BENCHMARK(BM_NetworkRunWithView)->Apply(Sizes);
 

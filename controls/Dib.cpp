@@ -4,9 +4,7 @@
 #include "platform/Archive.h"
 #include "platform/Ui.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <QtEndian>
 
 IMPLEMENT_SERIAL(CDib, CObject, 0)
@@ -31,14 +29,9 @@ void CDib::SetBytes(const QByteArray& fileBytes)
 
 QImage CDib::ToImage() const
 {
-    if (m_block.isEmpty())
-        return {};
-    QBuffer buffer;
-    buffer.setData(m_block);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // The block is a bitmap file: no other decoder is asked.
     QString tooLarge;
-    return ReadPicture(reader, tooLarge);
+    return DecodePicture(m_block, "bmp", tooLarge);
 }
 
 void CDib::Serialize(CArchive& ar)
@@ -61,4 +54,8 @@ void CDib::Serialize(CArchive& ar)
         return;
     }
     SetBytes(block);
+    if (ToImage().isNull()) {
+        Clear();
+        ReportPictureLeftOut();
+    }
 }

@@ -14,6 +14,7 @@ public:
     CDib() = default;
     explicit CDib(const QByteArray& fileBytes) { SetBytes(fileBytes); }
 
+    // Reading keeps only a bitmap that decodes: any other is left out, and the user told.
     void Serialize(CArchive& ar) override;
 
     // Takes the whole bitmap file.
@@ -22,7 +23,7 @@ public:
     std::uint32_t GetSize() const { return std::uint32_t(m_block.size()); }
     int GetBitCount() const { return m_nBitCount; }
     bool IsEmpty() const { return m_block.isEmpty(); }
-    // The decoded image; null when the bytes do not decode.
+    // The decoded image; null when the bytes are not a bitmap file that decodes.
     QImage ToImage() const;
 
     static constexpr std::uint16_t kMarker = 16706; // "BA"

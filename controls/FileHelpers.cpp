@@ -12,8 +12,10 @@
 #include <QTemporaryFile>
 #include <QWidget>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -229,7 +231,7 @@ int SaveWindowImage(QWidget* window, const QString& title, int left, int top, in
     return SavePngSafely(name, image, QStringLiteral("Couldn't open file")) ? 1 : 0;
 }
 
-void SerializeBitmap(QImage& image, CArchive& ar)
+bool SerializeBitmap(QImage& image, CArchive& ar)
 {
     if (ar.IsStoring()) {
         QByteArray png;
@@ -239,29 +241,73 @@ void SerializeBitmap(QImage& image, CArchive& ar)
             image.save(&buffer, "PNG");
         ar << std::uint32_t(png.size());
         ar.Write(png.constData(), png.size());
-        return;
+        return true;
     }
     std::uint32_t n = 0;
     ar >> n;
-    QBuffer buffer;
-    buffer.setData(ar.ReadBytes(qsizetype(n)));
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    const QByteArray bytes = ar.ReadBytes(qsizetype(n));
     QString tooLarge;
-    image = ReadPicture(reader, tooLarge);
+    image = DecodePicture(bytes, "png", tooLarge);
     if (!tooLarge.isEmpty())
         throw CArchiveException(CArchiveException::badValue, tooLarge);
+    if (image.isNull() && n > 0) {
+        ReportPictureLeftOut();
+        return false;
+    }
+    return true;
 }
 
+namespace {
+
+// The declared size, when the format gives one, is checked before anything is
+// allocated; the allocation limit holds for formats that declare none. A decoder that
+// runs out of memory has failed to decode: its failure is the picture's alone.
 QImage ReadPicture(QImageReader& reader, QString& tooLarge)
 {
-    // The declared size, when the format gives one, is checked before anything is
-    // allocated; the allocation limit holds for formats that declare none.
-    tooLarge = PictureSizeRefusal(reader.size());
-    if (!tooLarge.isEmpty())
+    try {
+        tooLarge = PictureSizeRefusal(reader.size());
+        if (!tooLarge.isEmpty())
+            return {};
+        reader.setAllocationLimit(int(kMaxPicturePixels * 8 / (1024 * 1024)));
+        QImage image = reader.read();
+        tooLarge = PictureSizeRefusal(image.size());
+        return tooLarge.isEmpty() ? image : QImage();
+    } catch (const std::bad_alloc&) {
+        tooLarge.clear();
         return {};
-    reader.setAllocationLimit(int(kMaxPicturePixels * 8 / (1024 * 1024)));
-    QImage image = reader.read();
-    tooLarge = PictureSizeRefusal(image.size());
-    return tooLarge.isEmpty() ? image : QImage();
+    }
+}
+
+} // namespace
+
+QImage ReadPictureFile(const QString& path, QString& tooLarge)
+{
+    tooLarge.clear();
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    static const QByteArray kOpened[] = {"bmp", "png", "jpeg", "gif", "tiff"};
+    if (std::find(std::begin(kOpened), std::end(kOpened), reader.format()) == std::end(kOpened))
+        return {};
+    return ReadPicture(reader, tooLarge);
+}
+
+QImage DecodePicture(const QByteArray& bytes, const char* format, QString& tooLarge)
+{
+    tooLarge.clear();
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    return ReadPicture(reader, tooLarge);
+}
+
+void ReportPictureLeftOut()
+{
+    AfxMessageBox(QStringLiteral("A picture in the file cannot be read; it has been left out."),
+                  MB_OK | MB_ICONWARNING);
 }

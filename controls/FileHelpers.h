@@ -10,7 +10,6 @@ class QFile;
 class QFileDevice;
 class QIODevice;
 class QImage;
-class QImageReader;
 class QWidget;
 
 // The file dialogs as every owner asks them. Empty when the user cancels; ext has no dot.
@@ -54,10 +53,16 @@ int SaveWindowImage(QWidget* window, const QString& title, int left, int top, in
 // The most pixels a picture placed on a view may have: a larger one costs hundreds of
 // megabytes to decode and is written into every save.
 constexpr long long kMaxPicturePixels = 4096LL * 4096;
-// Decodes the reader's picture, checking the size it declares before decoding. A null
-// image when it does not decode; then tooLarge holds the message when its size was the
-// reason, and is empty otherwise.
-QImage ReadPicture(QImageReader& reader, QString& tooLarge);
-// u32 byte count and the bytes of a PNG file; a stream that does not decode gives an
-// empty image, a picture beyond kMaxPicturePixels refuses the archive.
-void SerializeBitmap(QImage& image, CArchive& ar);
+// A picture file the user chose (BMP, PNG, JPEG, GIF or TIFF, told by its bytes), decoded
+// after the size it declares is checked. A null image when it does not decode; then
+// tooLarge holds the message when its size was the reason, and is empty otherwise.
+QImage ReadPictureFile(const QString& path, QString& tooLarge);
+// A picture stored by the program, decoded only as the format named ("png", "bmp"): no
+// other decoder is asked, whatever the bytes look like. Null as ReadPictureFile.
+QImage DecodePicture(const QByteArray& bytes, const char* format, QString& tooLarge);
+// Tells the user that a picture a file holds cannot be read and is left out.
+void ReportPictureLeftOut();
+// u32 byte count and the bytes of a PNG file. On loading, a picture beyond
+// kMaxPicturePixels refuses the archive; bytes that do not decode give a null image and
+// false, after the user has been told. True otherwise.
+bool SerializeBitmap(QImage& image, CArchive& ar);

@@ -47,6 +47,9 @@ void CInterruptProg::Start()
     InitDialog();
     if (m_disabled)
         m_disabled->setEnabled(false);
+    // Modal over whatever is shown: a window shown while a modal dialog runs (a long
+    // operation started from one) would otherwise take no click, its Cancel included.
+    setWindowModality(Qt::ApplicationModal);
     show();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -80,6 +81,9 @@ public:
             return !m_bCancelled;
         return Breathe(done);
     }
+    // The work is done: a shown window says so and takes a last look at Cancel, so that
+    // a cancel up to the end counts; false once the user has cancelled.
+    bool Finished() { return m_window ? Breathe(std::max<std::int64_t>(m_nTotal, 0)) : !m_bCancelled; }
     bool Shown() const { return m_window != nullptr; }
     bool Cancelled() const { return m_bCancelled; }
 

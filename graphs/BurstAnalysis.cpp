@@ -73,7 +73,7 @@ CBurstAnalysis::CBurstAnalysis(const std::vector<double>& openTimes, const std::
 
 void CBurstAnalysis::Build()
 {
-    const auto add = [this](QWidget* control, int id) {
+    const auto add = [](QWidget* control, int id) {
         SetDlgCtrlID(control, id);
         return control;
     };

@@ -5,6 +5,8 @@
 #include "platform/Ui.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <random>
 
 namespace {
@@ -124,16 +126,50 @@ bool ExpressionUses(mu::Parser& parser, std::initializer_list<const char*> names
     return used;
 }
 
+namespace {
+
+// A parser over one list of variable names, bound to values of its own, and the text it
+// last accepted: the same text over the same names is accepted again without parsing.
+struct EquationTester {
+    std::vector<double> values;
+    mu::Parser parser;
+    QString accepted;
+};
+
+// The tester of the variables' names, made once: making a parser costs a hundred
+// allocations, and a pasted table tests an equation or two a row, mostly the same text.
+// The callers use a handful of name lists.
+EquationTester& TesterFor(const VarList& variables)
+{
+    static std::map<QString, std::unique_ptr<EquationTester>> testers;
+    QString key;
+    for (const auto& variable : variables)
+        key += variable.first + QLatin1Char('\n');
+    std::unique_ptr<EquationTester>& tester = testers[key];
+    if (!tester) {
+        auto made = std::make_unique<EquationTester>();
+        made->values.resize(variables.size());
+        for (size_t i = 0; i < variables.size(); ++i)
+            made->parser.DefineVar(ToParserText(variables[i].first), &made->values[i]);
+        DefineFunctions(made->parser);
+        tester = std::move(made);
+    }
+    for (size_t i = 0; i < variables.size(); ++i)
+        tester->values[i] = variables[i].second;
+    return *tester;
+}
+
+} // namespace
+
 bool TestUserEquation(const VarList& variables, const QString& equation, const QString& messageSuffix)
 {
-    VarList values = variables; // the parser binds to these copies
-    mu::Parser parser;
     try {
-        for (auto& [name, value] : values)
-            parser.DefineVar(ToParserText(name), &value);
-        DefineFunctions(parser);
-        parser.SetExpr(ToParserText(equation));
-        parser.Eval();
+        EquationTester& tester = TesterFor(variables);
+        if (equation == tester.accepted)
+            return true;
+        tester.parser.SetExpr(ToParserText(equation));
+        tester.parser.Eval();
+        tester.accepted = equation;
     } catch (const mu::ParserError& e) {
         ShowParserError(e, messageSuffix);
         return false;

@@ -116,6 +116,22 @@ void CAddInList::RemoveAt(int index)
     ++m_nChanges;
 }
 
+void CAddInList::PutBack(int appended, Taken taken)
+{
+    m_items.resize(m_items.size() - std::min(m_items.size(), size_t(std::max(appended, 0))));
+    const size_t total = m_items.size() + taken.items.size();
+    std::vector<std::unique_ptr<CAddIn>> merged;
+    merged.reserve(total);
+    size_t kept = 0, back = 0;
+    while (merged.size() < total) {
+        const bool due =
+            back < taken.items.size() && (kept == m_items.size() || size_t(taken.at[back]) <= merged.size());
+        merged.push_back(std::move(due ? taken.items[back++] : m_items[kept++]));
+    }
+    m_items = std::move(merged);
+    ++m_nChanges;
+}
+
 void CAddInList::MoveItem(int from, int to)
 {
     const int n = GetSize();

@@ -94,6 +94,34 @@ public:
             ++m_nChanges;
         return int(removed);
     }
+    // Items taken out of the list and kept, each with its index before (ascending), so
+    // that PutBack can give the list back as it was.
+    struct Taken {
+        std::vector<std::unique_ptr<CAddIn>> items;
+        std::vector<int> at;
+    };
+    // Takes out every item the predicate holds for, the others keeping their order, in
+    // one pass (as RemoveIf, the items kept).
+    template <class Pred> Taken TakeIf(Pred pred)
+    {
+        Taken taken;
+        size_t kept = 0;
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (pred(*m_items[i])) {
+                taken.at.push_back(int(i));
+                taken.items.push_back(std::move(m_items[i]));
+            } else if (kept++ != i) {
+                m_items[kept - 1] = std::move(m_items[i]);
+            }
+        }
+        m_items.resize(kept);
+        if (!taken.items.empty())
+            ++m_nChanges;
+        return taken;
+    }
+    // Deletes the last `appended` items, then puts the taken ones back at their indices:
+    // the list as it was before TakeIf and the appends.
+    void PutBack(int appended, Taken taken);
     // Moves the item at from to place to (both checked), the others keeping their order.
     void MoveItem(int from, int to);
     void RemoveAll()

@@ -190,9 +190,11 @@ void CScopeView::SetCopyMenuItems(std::span<const std::pair<UINT, const char*>> 
     if (!menu)
         return;
     menu->clear();
-    for (const auto& [id, text] : items)
-        connect(menu->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
-                [this, id = id] { OnCmdMsg(id, nullptr); });
+    for (const auto& [id, text] : items) {
+        QAction* action = menu->addAction(QString::fromUtf8(text));
+        SetCommandId(action, id);
+        connect(action, &QAction::triggered, this, [this, id = id] { OnCmdMsg(id, nullptr); });
+    }
 }
 
 void CScopeView::ClosePhasePlot()

@@ -10,6 +10,7 @@
 #include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
+#include "platform/GreyedClicks.h"
 #include "scope/ScopeData.h"
 #include "scope/ScopeRun.h"
 #include "tooltip/RichToolTip.h"
@@ -219,6 +220,10 @@ void CScopeView::CreateControls()
     sweepEdit->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 24);
     m_pDelete = button("Del", IDC_DELETE_SWEEP, "Delete the highlighted sweep");
     m_pDelete->setEnabled(false); // until a sweep is highlighted
+    // A click on a greyed button waits in the queue while the program is busy (a large
+    // network's run starting): it must not act once the button is enabled.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pEnd, m_pClear, m_pTraces, m_pDelete})
+        IgnoreClicksMadeWhileGreyed(w);
     for (QWidget* w : std::initializer_list<QWidget*>{m_pStart, m_pEnd, m_pClear, m_pTraces, measure, copy})
         runRow->addWidget(w);
     runRow->addStretch();
@@ -362,10 +367,10 @@ void CScopeView::resizeEvent(QResizeEvent* event)
         RecalcLayout();
 }
 
-void CScopeView::PlaceAxisLabels(int top)
+void CScopeView::PlaceAxisLabels(int top, int left)
 {
     for (int i = 0; i < m_traceLabels.GetSize(); ++i)
-        m_traceLabels.GetAt(i)->SetPos(i % 2 == 0 ? 5 : 35, top + 15 * (i / 2));
+        m_traceLabels.GetAt(i)->SetPos(left + (i % 2 == 0 ? 5 : 35), top + 15 * (i / 2));
     update();
 }
 

@@ -184,7 +184,9 @@ public:
     void EndLiveDrawing();
     void ClearResults() override;
     void RelayoutAxes();
-    void PlaceAxisLabels(int top);
+    // The trace labels in two columns from (left, top): x left + 5 and left + 35, 15 pixels
+    // a row.
+    void PlaceAxisLabels(int top, int left = 0);
     // Writes the data's window into the edits and the mid label, and the time unit into
     // the "Time units" label of the views that show it.
     void UpdateTimeAxisLabels();

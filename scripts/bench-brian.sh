@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The network benchmark's yardstick from outside: Brian 2 (Debian's python3-brian) in its
 # C++ standalone mode on the networks of bench/bench_network_run.cpp (integrate-and-fire
-# with AHP, accommodation and a refractory period, or HH's Na and K, silent or firing;
+# with AHP, accommodation and a refractory period, or HH's Na and K with the program's standard
+# gates (membrane/ChanGate.h), silent or firing;
 # 10 connexions a neuron to random targets, 1 ms delay, facilitating conductances,
-# event-driven as Brian users write them; dt 0.05 ms), compiled once with Brian's
+# event-driven as Brian users write them, the rates' 0 / 0 at -45 and -60 mV through exprel;
+# dt 0.05 ms), compiled once with Brian's
 # default flags (-O3 -ffast-math -march=native ...) and once with plain -O3. Prints ns
 # per neuron-step of the run itself (Brian's own timing of the run, without code
 # generation, compiling or start-up; the least of five runs) and the mean firing rate.
@@ -57,12 +59,12 @@ if hh:
     dm/dt = am*(1-m) - bm*m : 1
     dh/dt = ah*(1-h) - bh*h : 1
     dnk/dt = an*(1-nk) - bn*nk : 1
-    am = 0.1/mV*(v+40*mV)/(1-exp(-(v+40*mV)/(10*mV)))/ms : Hz
-    bm = 4*exp(-(v+65*mV)/(18*mV))/ms : Hz
-    ah = 0.07*exp(-(v+65*mV)/(20*mV))/ms : Hz
-    bh = 1/(1+exp(-(v+35*mV)/(10*mV)))/ms : Hz
-    an = 0.01/mV*(v+55*mV)/(1-exp(-(v+55*mV)/(10*mV)))/ms : Hz
-    bn = 0.125*exp(-(v+65*mV)/(80*mV))/ms : Hz
+    am = 0.1/mV*10*mV/exprel(-(v+45*mV)/(10*mV))/ms : Hz
+    bm = 4*exp(-(v+70*mV)/(18*mV))/ms : Hz
+    ah = 0.07*exp(-(v+70*mV)/(20*mV))/ms : Hz
+    bh = 1/(1+exp(-(v+40*mV)/(10*mV)))/ms : Hz
+    an = 0.01/mV*10*mV/exprel(-(v+60*mV)/(10*mV))/ms : Hz
+    bn = 0.125*exp(-(v+70*mV)/(80*mV))/ms : Hz
     dg/dt = -g/tau_syn : siemens
     I : amp
     '''

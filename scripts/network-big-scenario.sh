@@ -75,6 +75,25 @@ check_stopped() {
   fi
 }
 
+# Waits until the End button looks $1 (enabled: unlike before any run; greyed: as then);
+# prints the seconds from the click made at $2 to the picture that showed it (each picture
+# takes some tens of ms: an upper bound).
+until_end() {
+  local n
+  while :; do
+    end_button "$out/net-big-end-poll.png"
+    n=$(compare -metric AE "$out/net-big-end-idle.png" "$out/net-big-end-poll.png" null: 2>&1 || true)
+    if { [ "$1" = enabled ] && [ "$n" != 0 ]; } || { [ "$1" = greyed ] && [ "$n" = 0 ]; }; then
+      break
+    fi
+    if (($(echo "$(now) - $2 > 60" | bc))); then
+      echo "timeout"
+      return
+    fi
+  done
+  echo "$(now) - $2" | bc -l | xargs printf '%.2f'
+}
+
 # A file dialog: the folder typed with its slash, then the name.
 in_file_dialog() {
   xdotool key ctrl+a; xdotool type --delay 40 "$out"; xdotool key Return; sleep 1
@@ -136,10 +155,14 @@ sleep 1; t=$(now); click 811 114
 record "Continue to the sweep's end" "$(until_idle "$t")"
 check_stopped "Pause and Continue"
 
-# A sweep ended by End 2 s after its Start.
-t=$(now); click 811 114; sleep 2
+# A sweep ended by End 2 s after its Start: the running state shown (End enabled) and
+# the stopped one (End greyed), timed from the clicks.
+t=$(now); click 811 114
+record "  Start, to End shown enabled" "$(until_end enabled "$t")"
+sleep 2
 shot 10-before-end
 t=$(now); click 893 114
+record "  End, to End shown greyed" "$(until_end greyed "$t")"
 record "End, 2 s into a sweep" "$(until_idle "$t")"
 shot 10-ended-by-end
 check_stopped "End"

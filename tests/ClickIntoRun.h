@@ -23,15 +23,19 @@ struct ClickTiming {
     double settledMs = 0; // to the events it left, the windows' repaints among them, done
 };
 
-// A left press and release at the button's centre, as the window system delivers them.
-inline void PostClick(QAbstractButton* button)
+// A left press and release at the button's centre, as the window system delivers them;
+// stamped with the time they were made (the monotonic clock in ms), when given.
+inline void PostClick(QAbstractButton* button, quint64 madeAtMs = 0)
 {
     const QPointF at(button->rect().center());
     const QPointF global(button->mapToGlobal(at));
-    QCoreApplication::postEvent(
-        button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(
-        button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    auto* press = new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    auto* release =
+        new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    press->setTimestamp(madeAtMs);
+    release->setTimestamp(madeAtMs);
+    QCoreApplication::postEvent(button, press);
+    QCoreApplication::postEvent(button, release);
 }
 
 // Starts the document's run with start, posts a click on the button afterMs into it and

@@ -14,6 +14,14 @@ inline void ShowActive(QWidget* window)
     (void)QTest::qWaitForWindowActive(window);
 }
 
+// A left click on the widget's centre that comes through the window system, as a user's
+// does: a window that a modal one blocks does not take it.
+inline void ClickAsUser(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+}
+
 // Types text into the edit as a user would, replacing what it shows, then leaves it with Tab.
 inline void TypeAndLeave(QLineEdit* edit, const QString& text)
 {

@@ -4,6 +4,7 @@
 #include "controls/FileHelpers.h"
 #include "modelbase/AppState.h"
 #include "platform/Controls.h"
+#include "platform/Menu.h"
 #include "tooltip/RichToolTip.h"
 #include "views/MeasureWindow.h"
 
@@ -44,9 +45,11 @@ void CBaseResults::OnInitialUpdate()
     if (QWidget* copy = GetDlgItem(this, IDC_COPY); copy && !m_pCopyMenu) {
         m_pCopyMenu = new QMenu(this);
         for (const auto& [id, text] :
-             {std::pair{ID_COPY_AS_BITMAP, "Copy as Bitmap"}, {ID_COPY_AS_TEXT, "Copy as Text"}})
-            connect(m_pCopyMenu->addAction(QString::fromLatin1(text)), &QAction::triggered, this,
-                    [this, id = id] { OnCmdMsg(id, nullptr); });
+             {std::pair{ID_COPY_AS_BITMAP, "Copy as Bitmap"}, {ID_COPY_AS_TEXT, "Copy as Text"}}) {
+            QAction* action = m_pCopyMenu->addAction(QString::fromLatin1(text));
+            SetCommandId(action, id);
+            connect(action, &QAction::triggered, this, [this, id = id] { OnCmdMsg(id, nullptr); });
+        }
         if (auto* tool = qobject_cast<QToolButton*>(copy)) {
             tool->setMenu(m_pCopyMenu);
             tool->setPopupMode(QToolButton::MenuButtonPopup);

@@ -21,7 +21,6 @@
 #include "views/ViewItem.h"
 
 #include <QContextMenuEvent>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -675,10 +674,8 @@ bool CBaseView::AddImage()
         AskOpenFileName({}, QStringLiteral("img files (bmp,png,jpg,gif,tif) | *.bmp;*.png;*.jpg;*.gif;*.tif;*.jpeg||"));
     if (path.isEmpty())
         return false;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
     QString tooLarge;
-    const QImage picture = ReadPicture(reader, tooLarge);
+    const QImage picture = ReadPictureFile(path, tooLarge);
     if (picture.isNull()) {
         AfxMessageBox(tooLarge.isEmpty() ? QStringLiteral("Failed to load image file") : tooLarge, MB_OK | MB_ICONSTOP);
         return false;

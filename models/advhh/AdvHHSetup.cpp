@@ -48,7 +48,6 @@ constexpr COLORREF kAdvPanelColour = RGB(255, 255, 128);
 
 constexpr int kAdvDrugChecks[] = {1546, 1547, 1548, 1549, 1550, 1551};
 constexpr int kAdvClampChoice[] = {1067, 1083, 1084};
-constexpr CVoltCurrClampSetup::CurrentEdits kAdvNoCurrent{};
 
 const char kAdvNotes[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Help}\\par "
@@ -370,7 +369,7 @@ void CAdvHHSetup::AddCommands()
         ID_CHANNEL_COPY, [this] { OnCopyChannel(); }, channelOut);
     AddCommand(
         ID_CHANNEL_PASTE, [this] { OnPasteChannel(); },
-        [this, channelsChange](CCmdUI* ui) {
+        [channelsChange](CCmdUI* ui) {
             channelsChange(ui);
             if (!AdvClipboardHas(CF_VOLTDEPCHAN))
                 ui->Enable(false);

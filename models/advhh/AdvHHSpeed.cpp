@@ -71,7 +71,7 @@ CAdvHHSpeed::CAdvHHSpeed(CAdvHHData& data, bool editable, QWidget* parent)
     : CExTooltipDialog(IDD, parent), m_data(data), m_bEditable(editable)
 {
     setWindowTitle(QStringLiteral("Speed options"));
-    const auto edit = [this](QWidget* box, QGridLayout* grid, int row, int value) {
+    const auto edit = [](QWidget* box, QGridLayout* grid, int row, int value) {
         grid->addWidget(CreateStatic(box, QString::fromUtf8(kSpeedEdits[value].label)), row, 0);
         auto* e = NewControl<CEditEnter>(box, kSpeedEdits[value].id);
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0.00000001")) + 12);

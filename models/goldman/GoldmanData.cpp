@@ -6,6 +6,7 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 
@@ -165,6 +166,15 @@ void FillHistory(boost::circular_buffer<float>& history, double value)
     history.assign(CGoldmanData::kHistoryLength, float(value));
 }
 
+// Whether every entry is the value as a step appends it, bit for bit (a potential that is
+// not a number included).
+bool HoldsOnly(const boost::circular_buffer<float>& history, double value)
+{
+    const auto bits = std::bit_cast<std::uint32_t>(float(value));
+    return std::all_of(history.begin(), history.end(),
+                       [bits](float entry) { return std::bit_cast<std::uint32_t>(entry) == bits; });
+}
+
 } // namespace
 
 std::span<const ParamRow<CGoldmanData>> CGoldmanData::ParamTable()
@@ -236,6 +246,13 @@ void CGoldmanData::IdleStep()
     m_ENaHistory.push_back(float(m_ENa));
     m_EKHistory.push_back(float(m_EK));
     m_EClHistory.push_back(float(m_ECl));
+}
+
+bool CGoldmanData::IsSteady() const
+{
+    // The oldest entries go first: while a change scrolls through, the first differs.
+    return !m_noiseOn && HoldsOnly(m_noiseHistory, 0.0) && HoldsOnly(m_VmHistory, m_Vm) &&
+           HoldsOnly(m_ENaHistory, m_ENa) && HoldsOnly(m_EKHistory, m_EK) && HoldsOnly(m_EClHistory, m_ECl);
 }
 
 void CGoldmanData::RecalcAutoRange()

@@ -116,6 +116,9 @@ public:
     void Calculate();
     // Appends the current potentials and one noise value to the histories.
     void IdleStep();
+    // Whether no step can change the histories: no noise, and each already holds only
+    // the value a step would append.
+    bool IsSteady() const;
 
     // The membrane trace as drawn: the exact potential plus its noise. Measurements and
     // exports read m_VmHistory, which holds no noise.

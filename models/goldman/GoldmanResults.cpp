@@ -11,6 +11,7 @@
 #include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
+#include "platform/Menu.h"
 #include "platform/Ui.h"
 #include "scope/DatumLine.h"
 #include "views/MeasureWindow.h"
@@ -113,11 +114,23 @@ bool CGoldmanResults::StepRun()
     }
     m_stepClock.start();
     ++m_nSteps;
-    if (CGoldmanData* d = Data())
+    CGoldmanData* d = Data();
+    if (d)
         d->IdleStep();
     RedrawChart();
-    m_stepTimer.start(int((period + 999999) / 1000000));
+    // A chart that no step can change costs nothing: no timer, no step, no frame.
+    m_bResting = d && d->IsSteady();
+    if (!m_bResting)
+        m_stepTimer.start(int((period + 999999) / 1000000));
     return true;
+}
+
+void CGoldmanResults::WakeRun()
+{
+    if (!m_bResting)
+        return;
+    m_bResting = false;
+    IAppServices::Get().ContinueIdle();
 }
 
 qint64 CGoldmanResults::FramePeriodNs() const
@@ -167,8 +180,9 @@ void CGoldmanResults::CreateControls()
             m_pCopyButtonMenu->addSeparator();
             continue;
         }
-        connect(m_pCopyButtonMenu->addAction(QString::fromLatin1(text)), &QAction::triggered, this,
-                [this, id = id] { OnCmdMsg(id, nullptr); });
+        QAction* action = m_pCopyButtonMenu->addAction(QString::fromLatin1(text));
+        SetCommandId(action, id);
+        connect(action, &QAction::triggered, this, [this, id = id] { OnCmdMsg(id, nullptr); });
     }
     copy->setMenu(m_pCopyButtonMenu);
     auto* frame = NewControl<QWidget>(this, IDC_FRAME);
@@ -272,6 +286,8 @@ void CGoldmanResults::OnUpdate(int)
     CGoldmanData* d = Data();
     if (!m_bReady || !d)
         return;
+    // Every edit of the model comes this way.
+    WakeRun();
     SetAxisEditsReadOnly(d->m_autoscaleY != 0);
     if (d->m_autoscaleY)
         d->SetAxisRange(d->m_autoMax, d->m_autoMin);
@@ -322,6 +338,7 @@ void CGoldmanResults::OnNoise()
 {
     if (CGoldmanData* d = Data())
         d->m_noiseOn = static_cast<QCheckBox*>(GetDlgItem(this, IDC_NOISE))->isChecked() ? 1 : 0;
+    WakeRun();
 }
 
 void CGoldmanResults::OnAutoscale()

@@ -61,7 +61,8 @@ public:
     // The run has no sweep to prepare or end.
     bool PrepareRun() override { return true; }
     // One step and one new chart point per displayed frame: a step asked for sooner only
-    // makes sure the next frame's step will come.
+    // makes sure the next frame's step will come. Once no step can change the chart the
+    // run rests, asking for no step, until an edit or the noise wakes it.
     bool StepRun() override;
     bool WaitsForFrame() const override { return true; }
 
@@ -91,6 +92,8 @@ public:
     void OnMeasureButton();
     void OnPause();
     void OnNoise();
+    // Something that may change the chart has happened: a resting run steps again.
+    void WakeRun();
     void OnAutoscale();
     // An axis edit was left: a usable value is taken, any other refused.
     void OnAxisEditLeft(int id);
@@ -108,6 +111,7 @@ public:
     long m_nRedraws = 0;              // idle steps that asked for a new frame
     long m_nChartFrames = 0;          // frames actually scheduled
     long m_nSteps = 0;                // model steps taken
+    bool m_bResting = false;          // the chart cannot change: no step is due
     mutable long m_nPointsPlaced = 0; // trace points turned into chart pixels
     mutable long m_nPointsDrawn = 0;  // trace points walked by paints
 

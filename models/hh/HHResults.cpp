@@ -316,7 +316,12 @@ void CHHResults::AfterRun()
 
 void CHHResults::PositionAxisLabels()
 {
-    PlaceAxisLabels(m_pTimeUnits->geometry().bottom() + 1 + m_pTimeUnits->parentWidget()->y() + 5);
+    // Under the bar's last row as its layout places it (the view may not have been shown
+    // yet), and inside the plot, right of the axis panes, which lie under the bar too.
+    QWidget* bar = m_pTimeUnits->parentWidget();
+    bar->layout()->activate();
+    const int underRow = m_pTimeUnits->geometry().bottom() + 1 + bar->y() + 5;
+    PlaceAxisLabels(std::max(underRow, m_rcFrame.top + 3), m_rcFrame.left);
 }
 
 void CHHResults::DrawTraces(CDC& dc)

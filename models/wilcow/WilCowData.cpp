@@ -464,8 +464,9 @@ bool CWilCowData::SetupTraces(bool allocate)
                 const bool input = list.showInput != 0;
                 m_traceSources.push_back({a, u, part, input, input ? &unit.m_dDrive[part] : &unit.m_dAct[part]});
                 CDatTrace& trace = *Trace(t++);
-                trace.m_strName =
-                    QString::asprintf(part == WC_E ? "WC E%d%s" : "WC I%d%s", u + 1, input ? " stim" : "");
+                const char* name =
+                    part == WC_E ? (input ? "WC E%d stim" : "WC E%d") : (input ? "WC I%d stim" : "WC I%d");
+                trace.m_strName = QString::asprintf(name, u + 1);
                 trace.m_crColour = unit.m_crLine[part];
                 trace.m_pColour = nullptr;
                 trace.m_pAxis = &m_axes[a];

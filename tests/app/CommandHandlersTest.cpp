@@ -1,25 +1,38 @@
-// Every command a model offers, from its menu bar, its toolbars and its context menus,
-// reaches a handler. A command that no one knows is greyed out by the frame, and one with
-// only an update rule looks enabled and does nothing: both are faults unless the table
-// below says why the command is inert.
+// Every command a model offers, from its menu bar, its toolbars, its keys and its context
+// menus, reaches a handler. A command that no one knows is greyed out by the frame, and one
+// with only an update rule looks enabled and does nothing: both are faults unless the table
+// below says why the command is inert. The other way round, every command the model's
+// views, panes, document, frame and application declare is offered somewhere: a handler
+// nothing offers is work a user cannot reach, unless the second table says why.
 #include "AppFixture.h"
 
+#include "app/AxonettaDoc.h"
 #include "app/NotesPane.h"
 #include "app/ResultsPane.h"
+#include "membrane/Stim.h"
 #include "modelbase/AppState.h"
+#include "models/cable/CableSetup.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/editor/NetworkSetup.h"
+#include "models/network/editor/NetworkSetupIds.h"
+#include "models/wilcow/WilCowData.h"
+#include "models/wilcow/WilCowUnit.h"
 #include "platform/Menu.h"
 #include "scope/ScopeView.h"
+#include "views/Annotation.h"
 #include "views/BaseResults.h"
 #include "views/BaseView.h"
+#include "views/ImageAddIn.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -39,6 +52,32 @@ const std::map<std::pair<int, UINT>, const char*> kInert = {
     {{5, CScopeView::ID_TRACE_IDS_RESET}, "the advanced HH results place no trace labels to reset"},
     {{6, CScopeView::ID_TRACE_IDS_ALIGN}, "the Wilson-Cowan results place no trace labels to align"},
     {{6, CScopeView::ID_TRACE_IDS_RESET}, "the Wilson-Cowan results place no trace labels to reset"},
+};
+
+// The commands declared that no menu, toolbar, key or context menu offers, with the reason;
+// model -1 for every model.
+const std::map<std::pair<int, UINT>, const char*> kUnoffered = {
+    {{-1, CBaseResults::ID_COPY_AS_BITMAP}, "every results view puts its own items on the Copy button's drop-down"},
+    {{-1, CBaseResults::ID_COPY_AS_TEXT}, "every results view puts its own items on the Copy button's drop-down"},
+    {{-1, CBaseResults::ID_MEASURE}, "the results bar's \"Measure\" button opens and closes the window itself"},
+    {{1, CBaseResults::ID_ADD_ANNOTATION}, "the patch results view has no context menu for notes and pictures"},
+    {{1, CBaseResults::ID_EDIT_ANNOTATION}, "the patch results view has no context menu for notes and pictures"},
+    {{1, CBaseResults::ID_DEL_ANNOTATION}, "the patch results view has no context menu for notes and pictures"},
+    {{1, CBaseResults::ID_ADD_IMAGE}, "the patch results view has no context menu for notes and pictures"},
+    {{1, CBaseResults::ID_DEL_IMAGE}, "the patch results view has no context menu for notes and pictures"},
+    {{1, CBaseResults::ID_SAVE_IMAGE}, "the patch results view has no context menu for notes and pictures"},
+    {{2, CCableSetup::IDC_START}, "the setup view's \"Start\" button, which starts the results view's run"},
+    {{3, CScopeView::ID_RUN_ON_CHANGE}, "the results bar's \"Run on change\" check box sets the same switch"},
+    {{3, CBaseSetup::ID_COPY_SETUP_IMAGE}, "the network's Edit > Copy copies the selected circuit, not a picture"},
+    {{3, ID_NET_EDIT_NEUROMOD_MARKER}, "a double click on a neuromodulator marker"},
+    {{4, CBaseResults::ID_ADD_ANNOTATION}, "the Goldman chart's context menu copies the value at the mouse only"},
+    {{4, CBaseResults::ID_EDIT_ANNOTATION}, "the Goldman chart's context menu copies the value at the mouse only"},
+    {{4, CBaseResults::ID_DEL_ANNOTATION}, "the Goldman chart's context menu copies the value at the mouse only"},
+    {{4, CBaseResults::ID_ADD_IMAGE}, "the Goldman chart's context menu copies the value at the mouse only"},
+    {{4, CBaseResults::ID_DEL_IMAGE}, "the Goldman chart's context menu copies the value at the mouse only"},
+    {{4, CBaseResults::ID_SAVE_IMAGE}, "the Goldman chart's context menu copies the value at the mouse only"},
+    {{5, CScopeView::ID_RUN_ON_CHANGE}, "the results bar's \"Run on change\" check box sets the same switch"},
+    {{6, CScopeView::ID_RUN_ON_CHANGE}, "the results bar's \"Run on change\" check box sets the same switch"},
 };
 
 // One offer of a command: where it was found and how the program routes it from there.
@@ -94,6 +133,21 @@ void CollectContextMenu(QWidget* view, QPoint at, const QString& where, std::vec
     QCoreApplication::processEvents();
 }
 
+// The drop-down menus of the view's buttons.
+void CollectButtonMenus(QWidget* view, const QString& where, std::vector<Offer>& out)
+{
+    for (QAbstractButton* button : view->findChildren<QAbstractButton*>()) {
+        QMenu* menu = nullptr;
+        if (auto* push = qobject_cast<QPushButton*>(button))
+            menu = push->menu();
+        else if (auto* tool = qobject_cast<QToolButton*>(button))
+            menu = tool->menu();
+        if (menu)
+            CollectActions(menu->actions(), where + " button " + button->text(),
+                           RouterOf(dynamic_cast<CCmdTarget*>(view)), out);
+    }
+}
+
 // Right clicks all over the view, so that what lies anywhere on it offers its menu.
 void CollectContextMenus(QWidget* view, const QString& where, std::vector<Offer>& out)
 {
@@ -129,6 +183,54 @@ void CollectNetworkContextMenus(CNetworkSetup& view, std::vector<Offer>& out)
     data.m_circuit.m_compartLinks.m_links.clear();
 }
 
+// A note and a picture on the view at `at` (a corner clear of a circuit, the middle of a
+// plot), each right-clicked, so that the items that act on the one under the mouse are
+// offered; both are gone again afterwards.
+void CollectAddInMenus(CBaseView* view, QPoint at, const QString& where, std::vector<Offer>& out)
+{
+    CAddInList* notes = view->AnnotationList();
+    CAddInList* pictures = view->ImageList();
+    if (!notes || !pictures)
+        return;
+    LOGFONT font;
+    font.lfHeight = -12;
+    auto note = std::make_unique<CAnnotation>(QStringLiteral("note"), font, RGB(0, 0, 0), DT_LEFT);
+    note->SetPos(at.x(), at.y());
+    QImage image(30, 20, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    auto picture = std::make_unique<CImageAddIn>(image);
+    picture->SetPos(at.x(), at.y() + 40);
+    const CRect noteRect = note->GetRect();
+    const CRect pictureRect = picture->GetRect();
+    notes->Add(std::move(note));
+    pictures->Add(std::move(picture));
+    for (const CRect& r : {noteRect, pictureRect})
+        CollectContextMenu(view, QPoint(r.CenterPoint().x, r.CenterPoint().y), where, out);
+    notes->RemoveAll();
+    pictures->RemoveAll();
+}
+
+// The Wilson-Cowan layout's context menu on a unit, a connexion and a stimulus marker, with
+// a second unit so that a unit may be deleted; the circuit is put back afterwards.
+void CollectWilCowContextMenus(CBaseSetup& view, std::vector<Offer>& out)
+{
+    auto* data = dynamic_cast<CWilCowData*>(view.GetData());
+    if (!data)
+        return;
+    auto second = std::make_unique<CWilCowUnit>();
+    second->MoveCentreTo(250, 200);
+    data->AddUnit(std::move(second));
+    data->AddConnection(std::make_unique<CWilCowCx>(0, 1, WC_E, WC_E, 0));
+    data->AddStim(0, 1, std::make_unique<CStim>(), 0, -2);
+    for (CAddInList* list : {&data->m_units, &data->m_cxs, &data->m_markers})
+        for (int i = 0; i < list->GetSize(); ++i)
+            CollectItems(view.BuildContextMenu(list->GetAt(i)->GetHitRect().CenterPoint()).items,
+                         "Wilson-Cowan context menu", RouterOf(&view), out);
+    data->DeleteMarker(0);
+    data->DeleteConnexion(0);
+    data->DeleteUnit(1);
+}
+
 // Every offer of the active model.
 std::vector<Offer> OffersOfActiveModel(AppFixture& f)
 {
@@ -149,13 +251,49 @@ std::vector<Offer> OffersOfActiveModel(AppFixture& f)
             route = RouterOf(frame->NotesPane());
         CollectActions(toolbar->actions(), "toolbar " + toolbar->objectName(), route, offers);
     }
+    // The keys of the frame's actions.
+    for (QAction* action : frame->findChildren<QAction*>())
+        if (!action->shortcut().isEmpty() && CommandId(action))
+            offers.push_back({CommandId(action), "key " + action->shortcut().toString(), frameRoute});
     CBaseSetup* setup = f.app.GetSetupView();
     CBaseResults* results = f.app.GetResultsView();
+    CollectButtonMenus(setup, "setup", offers);
+    CollectButtonMenus(results, "results", offers);
     CollectContextMenus(setup, "setup context menu", offers);
     CollectContextMenus(results, "results context menu", offers);
+    CollectAddInMenus(setup, QPoint(8, 8), "setup context menu", offers);
+    CollectAddInMenus(results, results->rect().center(), "results context menu", offers);
     if (auto* network = dynamic_cast<CNetworkSetup*>(setup))
         CollectNetworkContextMenus(*network, offers);
+    CollectWilCowContextMenus(*setup, offers);
     return offers;
+}
+
+// Every command the targets of the active model declare, with the target's name: every
+// id a target answers to, asked with an update so that no command runs.
+std::vector<std::pair<UINT, QString>> DeclaredByActiveModel(AppFixture& f)
+{
+    std::vector<std::pair<UINT, QString>> declared;
+    std::set<UINT> seen;
+    const std::pair<CCmdTarget*, const char*> targets[] = {
+        {f.app.GetSetupView(), "setup view"},
+        {f.app.GetResultsView(), "results view"},
+        {f.frame->ResultsPane(), "Results pane"},
+        {f.frame->NotesPane(), "Notes pane"},
+        {f.app.GetDocument(), "document"},
+        {f.frame, "frame"},
+        {&f.app, "application"},
+    };
+    for (const auto& [target, name] : targets) {
+        if (!target)
+            continue;
+        for (UINT id = 1; id <= 0xFFFF; ++id) {
+            CCmdUI ui(id);
+            if (target->OnCmdMsg(id, &ui) && seen.insert(id).second)
+                declared.push_back({id, QString::fromLatin1(name)});
+        }
+    }
+    return declared;
 }
 
 TEST(CommandHandlers, EveryCommandAModelOffersReachesAHandler)
@@ -196,6 +334,20 @@ TEST(CommandHandlers, EveryCommandAModelOffersReachesAHandler)
             EXPECT_TRUE(known && ui.m_bHasHandler)
                 << offer.id << " (" << offer.where.toStdString() << ") "
                 << (known ? "has an update rule and no handler" : "is known to no one");
+        }
+        std::set<UINT> offered;
+        for (const Offer& offer : offers)
+            offered.insert(offer.id);
+        for (const auto& [id, target] : DeclaredByActiveModel(f)) {
+            const auto unoffered =
+                kUnoffered.count({model, id}) ? kUnoffered.find({model, id}) : kUnoffered.find({-1, id});
+            if (unoffered != kUnoffered.end()) {
+                EXPECT_FALSE(offered.count(id))
+                    << id << " (" << target.toStdString() << ") is offered now, though listed as not because "
+                    << unoffered->second;
+                continue;
+            }
+            EXPECT_TRUE(offered.count(id)) << id << " (" << target.toStdString() << ") is offered nowhere";
         }
     }
 }

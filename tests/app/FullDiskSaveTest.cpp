@@ -86,10 +86,11 @@ TEST_F(FullDiskSaveTest, ARestorePointThatCannotBeWrittenIsNeitherKeptNorListed)
         });
         EXPECT_EQ(limited.result, 0);
         ASSERT_EQ(limited.messages.size(), 1u);
+        // The file was made: what failed is the write, and the system says why.
         EXPECT_TRUE(limited.messages[0].startsWith(
-            QStringLiteral("Unable to open temporary restore point file %1/kvt").arg(temp.path())));
-        EXPECT_TRUE(limited.messages[0].endsWith(QStringLiteral(".tmp. Check that you have write access to this "
-                                                                "folder.\nFile too large")));
+            QStringLiteral("Unable to write the restore point to the temporary file %1/kvt").arg(temp.path())));
+        EXPECT_TRUE(
+            limited.messages[0].endsWith(QStringLiteral(".tmp.\nNo restore point has been saved.\nFile too large")));
         EXPECT_EQ(FolderSnapshot(temp.path()), QString());
     }
 }

@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 
 #include "modelbase/AppState.h"
+#include "models/goldman/GoldmanData.h"
 #include "platform/IdleDriver.h"
 
 #include <QAbstractEventDispatcher>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 using namespace apptest;
 
@@ -58,6 +60,22 @@ QStringList RegisteredTimers(const QList<QObject*>& extra)
         for (const auto& timer : dispatcher->registeredTimers(object))
             timers << Describe(object) + QStringLiteral(" every %1 ms").arg(timer.interval);
     return timers;
+}
+
+// The wake-ups of 300 ms, the first such spell without any or the last within two seconds:
+// what a change asked for (a last repaint, a control's animation) is done within a few
+// frames, which a loaded machine may stretch. A timer left running wakes every spell.
+QStringList WakeupsOfAQuietSpell()
+{
+    QStringList wakeups;
+    QElapsedTimer quiet;
+    quiet.start();
+    do {
+        WakeupRecorder recorder;
+        QTest::qWait(300);
+        wakeups = recorder.wakeups;
+    } while (!wakeups.isEmpty() && quiet.elapsed() < 2000);
+    return wakeups;
 }
 
 class IdleAfterRunTest : public AppTest {};
@@ -118,23 +136,40 @@ TEST_F(IdleAfterRunTest, NoTimerRunsOnceARunHasEnded)
             pause->click();
         }
         ASSERT_EQ(RunState, c.end == RunEnd::Pause ? RUN_PAUSED : RUN_STOPPED);
-        // What the end itself asked for (a last repaint, a control's animation) is done
-        // within a few frames, which a loaded machine may stretch: a quiet 300 ms must come
-        // within two seconds. A timer left running wakes every window.
+        // What the end itself asked for is done; then nothing wakes the program.
         QTest::qWait(100);
-        QStringList wakeups;
-        QElapsedTimer quiet;
-        quiet.start();
-        do {
-            WakeupRecorder recorder;
-            QTest::qWait(300);
-            wakeups = recorder.wakeups;
-        } while (!wakeups.isEmpty() && quiet.elapsed() < 2000);
-        EXPECT_EQ(wakeups, QStringList());
+        EXPECT_EQ(WakeupsOfAQuietSpell(), QStringList());
         EXPECT_FALSE(app->GetIdleDriver()->IsActive());
         EXPECT_EQ(RegisteredTimers({app->GetIdleDriver()}), QStringList());
         app.reset();
     }
+}
+
+// Goldman runs whenever it is shown; with Noise unticked its chart comes to rest once
+// every trace holds only its present value, and then nothing wakes the program either.
+// Ticking Noise sets it going again.
+TEST_F(IdleAfterRunTest, AStillGoldmanChartWakesNothing)
+{
+    ASSERT_TRUE(Start(2));
+    ASSERT_EQ(RunState, RUN_RUNNING);
+    QCheckBox* noise = CheckBoxNamed(Frame(), "Noise");
+    ASSERT_NE(noise, nullptr);
+    if (noise->isChecked())
+        noise->click();
+    auto* data = dynamic_cast<CGoldmanData*>(Doc()->m_pData.get());
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->m_noiseOn, 0);
+    // The noise drawn so far would take a thousand steps to scroll out.
+    std::fill(data->m_noiseHistory.begin(), data->m_noiseHistory.end(), 0.0f);
+    EXPECT_EQ(WakeupsOfAQuietSpell(), QStringList());
+    EXPECT_EQ(RunState, RUN_RUNNING);
+    EXPECT_FALSE(app->GetIdleDriver()->IsActive());
+    EXPECT_EQ(RegisteredTimers({app->GetIdleDriver()}), QStringList());
+
+    noise->click();
+    ASSERT_EQ(data->m_noiseOn, 1);
+    EXPECT_NE(WakeupsOfAQuietSpell(), QStringList());
+    app.reset();
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "views/BaseResults.h"
 #include "views/BaseView.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -37,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -235,6 +238,36 @@ TEST(MainFrame, TheSlowDownBoxSetsTheLevelAndAsksAboveTen)
     emit box->activated(11); // cancelled: the box shows the level again
     EXPECT_EQ(data->m_nSlowDown, 7);
     EXPECT_EQ(box->currentIndex(), 7);
+}
+
+// The list opened and an item clicked with the mouse, as a user does: the press and the
+// release go through the event loop to the list's popup.
+TEST(MainFrame, AClickOnAnItemOfTheSlowDownListSetsTheLevel)
+{
+    AppFixture f;
+    QComboBox* box = f.frame->SlowDownBox();
+    CAxonettaData* data = f.app.GetDocument()->m_pData.get();
+    ASSERT_TRUE(box->isEnabled());
+    for (const int item : {4, 9, 0}) {
+        SCOPED_TRACE(item);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(list->isVisible());
+        const QRect r = list->visualRect(list->model()->index(item, 0));
+        QWidget* viewport = list->viewport();
+        // The item's text, at the left of its row: the row may reach past the list's edge.
+        const QPoint at = viewport->mapTo(viewport->window(),
+                                          QPoint(std::min(r.center().x(), viewport->width() / 2), r.center().y()));
+        QWindow* popup = viewport->window()->windowHandle();
+        QTest::mouseMove(popup, at);
+        QTest::mousePress(popup, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(popup, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::qWait(50);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(box->currentIndex(), item);
+        EXPECT_EQ(data->m_nSlowDown, item);
+    }
 }
 
 TEST(MainFrame, TheStatusBarPanesFitTheirDummyTexts)

@@ -2,6 +2,7 @@
 // as a class does all day: whatever a cycle makes, the next one gives back, so the heap
 // stays flat however long the program runs.
 #include "AppTestSupport.h"
+#include "tests/LiveHeap.h"
 
 #include "modelbase/AppState.h"
 #include "resources/CommandIds.h"
@@ -13,34 +14,9 @@
 #include <cstddef>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define AXONETTA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define AXONETTA_ASAN 1
-#endif
-#endif
-#ifdef AXONETTA_ASAN
-// Declared here: GCC ships no allocator_interface.h, its run-time library has the call.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
-
 using namespace apptest;
 
 namespace {
-
-// The bytes the heap holds now: exact under the address sanitizer, the allocator's own
-// count otherwise.
-std::size_t LiveHeapBytes()
-{
-#ifdef AXONETTA_ASAN
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
 
 // The default file of each model, in the chooser's order.
 const char* const kModelFiles[] = {"hh-default.kvtm",    "goldman-default.kvtm", "patch-default.kvtm",

@@ -7,6 +7,7 @@
 #include "platform/Archive.h"
 #include "platform/ScriptedUi.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -142,8 +143,9 @@ TEST(SerializeBitmap, CountThenPngBytes)
 // anything is decoded; the bytes of a parameter file are no exception.
 TEST(SerializeBitmap, PictureBeyondTheLargestRefusesTheArchive)
 {
-    const QByteArray gif = GifDeclaring(4097, 4097);
-    CArchive in(I32(int(gif.size())) + gif);
+    ScriptedUi ui;
+    const QByteArray png = PngDeclaring(4097, 4097);
+    CArchive in(I32(int(png.size())) + png);
     QImage image;
     try {
         SerializeBitmap(image, in);
@@ -154,19 +156,65 @@ TEST(SerializeBitmap, PictureBeyondTheLargestRefusesTheArchive)
                                                   "16,777,216 pixels (4096 x 4096)."));
     }
     EXPECT_TRUE(image.isNull());
-    // The same picture's type and size in a small frame reads.
-    const QByteArray small = GifDeclaring(3, 2);
-    CArchive fine(I32(int(small.size())) + small);
-    SerializeBitmap(image, fine);
-    EXPECT_EQ(image.size(), QSize(3, 2));
+    // The largest size is not refused for its size: a header with no pixels after it is
+    // only left out.
+    const QByteArray largest = PngDeclaring(4096, 4096);
+    CArchive fine(I32(int(largest.size())) + largest);
+    ui.AnswerMessage(IDOK);
+    EXPECT_FALSE(SerializeBitmap(image, fine));
+    EXPECT_TRUE(image.isNull());
 }
 
-TEST(SerializeBitmap, UndecodableIsEmptyAndShortIsRefused)
+QByteArray PictureAs(const char* format)
 {
-    CArchive junk(Hex("03000000010203"));
-    QImage image(2, 2, QImage::Format_RGB32);
-    SerializeBitmap(image, junk);
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(QColor(10, 200, 30));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// The record holds a PNG file: any other bytes, whatever decoder they would suit, give
+// no picture, with a word to the user, and what follows the record still reads.
+TEST(SerializeBitmap, AnythingButAPngIsLeftOutWithAWord)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"an icon container declaring 2 GB", IcnsDeclaringTwoGigabytes()},
+        {"an icon container", PictureAs("icns")},
+        {"a bitmap file", PictureAs("bmp")},
+        {"a GIF file", GifDeclaring(3, 2)},
+        {"three bytes", Hex("010203")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        ScriptedUi ui;
+        ui.AnswerMessage(IDOK);
+        CArchive in(I32(int(c.bytes.size())) + c.bytes + I32(1234));
+        QImage image(2, 2, QImage::Format_RGB32);
+        EXPECT_FALSE(SerializeBitmap(image, in));
+        EXPECT_TRUE(image.isNull());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.LastMessage(), QStringLiteral("A picture in the file cannot be read; it has been left out."));
+        EXPECT_EQ(in.ReadInt(), 1234);
+    }
+    // An empty record is no picture, without a word.
+    ScriptedUi ui;
+    CArchive empty(I32(0));
+    QImage image;
+    EXPECT_TRUE(SerializeBitmap(image, empty));
     EXPECT_TRUE(image.isNull());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(SerializeBitmap, ShortIsRefused)
+{
+    QImage image;
     CArchive shortBlock(Hex("10000000010203"));
     EXPECT_THROW(SerializeBitmap(image, shortBlock), CArchiveException);
 }

@@ -6,6 +6,7 @@
 #include "platform/Archive.h"
 #include "platform/ScriptedUi.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -57,8 +58,49 @@ TEST(Dib, LoadsAndDecodes)
 
 TEST(Dib, PictureBeyondTheLargestDoesNotDecode)
 {
-    EXPECT_TRUE(CDib(GifDeclaring(4097, 4097)).ToImage().isNull());
-    EXPECT_EQ(CDib(GifDeclaring(3, 2)).ToImage().size(), QSize(3, 2));
+    EXPECT_TRUE(CDib(BmpDeclaring(4097, 4097)).ToImage().isNull());
+    EXPECT_EQ(CDib(Hex(kBmpHex)).ToImage().size(), QSize(1, 1));
+}
+
+QByteArray RedSquareAs(const char* format)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// The record holds a bitmap file: bytes of any other format, whatever decoder they
+// would suit, are left out as the record is read, with a word to the user, and what
+// follows the record still reads.
+TEST(Dib, ARecordOfAnotherFormatIsLeftOutWithAWord)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"an icon container declaring 2 GB", IcnsDeclaringTwoGigabytes()},
+        {"an icon container", RedSquareAs("icns")},
+        {"a PNG file", RedSquareAs("png")},
+        {"a GIF file", GifDeclaring(3, 2)},
+        {"bytes that only start as a bitmap file", Hex("42 4D 01 02 03 04")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        ScriptedUi ui;
+        ui.AnswerMessage(IDOK);
+        CArchive in(Hex("4241") + I32(int(c.bytes.size())) + c.bytes + I32(1234));
+        CDib dib;
+        dib.Serialize(in);
+        EXPECT_TRUE(dib.IsEmpty());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.LastMessage(), QStringLiteral("A picture in the file cannot be read; it has been left out."));
+        EXPECT_EQ(in.ReadInt(), 1234);
+    }
 }
 
 TEST(Dib, WrongMarkerFailsWithItsMessage)

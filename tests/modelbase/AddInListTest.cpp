@@ -3,6 +3,10 @@
 
 #include "modelbase/AddIn.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 using namespace basetest;
 
 namespace {
@@ -95,3 +99,31 @@ TEST(AddIn, CentreCopiesAndEquality)
 }
 
 } // namespace
+
+// Items taken out (first, middle, last, none, all) and some appended: PutBack gives the
+// list back with the same objects in the same order.
+TEST(AddInListTakeBack, PutBackRestoresTheObjectsInTheirOrder)
+{
+    const std::vector<std::vector<int>> takenCases = {{0, 3}, {1, 2}, {4}, {}, {0, 1, 2, 3, 4}};
+    for (const auto& which : takenCases) {
+        SCOPED_TRACE(which.size());
+        CAddInList list;
+        std::vector<const CAddIn*> before;
+        for (int i = 0; i < 5; ++i) {
+            list.Add(std::make_unique<CBox>(10 * i, 0));
+            before.push_back(list.GetAt(i));
+        }
+        CAddInList::Taken taken =
+            list.TakeIf([&](const CAddIn& item) { return std::ranges::find(which, item.x / 10) != which.end(); });
+        EXPECT_EQ(taken.at, which);
+        EXPECT_EQ(list.GetSize(), 5 - int(which.size()));
+        list.Add(std::make_unique<CBox>(500, 0));
+        list.Add(std::make_unique<CBox>(600, 0));
+        const auto changes = list.Changes();
+        list.PutBack(2, std::move(taken));
+        EXPECT_GT(list.Changes(), changes);
+        ASSERT_EQ(list.GetSize(), 5);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(list.GetAt(i), before[size_t(i)]) << i;
+    }
+}

@@ -28,6 +28,9 @@ TEST_F(NetworkLegacySeedsTest, WhatConvertsOpensAgainOnceSaved)
     const QDir seeds(QStringLiteral(AXONETTA_TESTS_DIR "/fuzz/corpus/network_legacy"));
     const QStringList names = seeds.entryList(QDir::Files);
     ASSERT_FALSE(names.isEmpty());
+    // A seed's picture may be no bitmap at all: it is left out with a word, and the rest
+    // converts.
+    ui.AnswerAllMessages(IDOK);
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         CNetworkData n;

@@ -336,4 +336,52 @@ TEST_F(SynapseTextTest, PastedValuesBeyondTheEditsAreBroughtWithin)
 }
 
 } // namespace
+
+// ---- The work of a paste ----
+
+// The address sanitizer of the test build reports every allocation of the process to a
+// hook, Qt's and the parser's included.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+namespace {
+
+long g_synAllocations = 0;
+bool g_synCounting = false;
+
+void SynCountAllocation(const volatile void*, size_t)
+{
+    if (g_synCounting)
+        ++g_synAllocations;
+}
+
+void SynIgnoreFree(const volatile void*) {}
+
+constexpr long kSynRowBound = 100;
+
+// A paste reads and checks its rows; it makes no equation parser per row, nor parses the
+// same equation text again. A parser costs about 155 allocations; a row's columns, checks
+// and store 25 to 70.
+TEST_F(SynapseTextTest, APasteAllocatesAFewHundredTimesARowAtMost)
+{
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(SynCountAllocation, SynIgnoreFree) != 0;
+    ASSERT_TRUE(hooked);
+    const SynapseTypeTables defaults;
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const QString text = defaults.CopySynapseTypesAsText(k);
+        SynapseTypeTables warm; // the first paste of a kind may make what every later one uses
+        warm.PasteSynapseTypesFromText(text);
+        SynapseTypeTables t;
+        g_synAllocations = 0;
+        g_synCounting = true;
+        EXPECT_EQ(t.PasteSynapseTypesFromText(text), k);
+        g_synCounting = false;
+        EXPECT_LE(g_synAllocations, kSynRowBound * SynapseTypeTables::kCount) << g_synAllocations;
+    }
+}
+
+} // namespace
+#endif
+
 } // namespace networktest

@@ -2,6 +2,7 @@
 // Apply with its list and permissions, the question on unapplied changes, Revert and
 // Cancel, and "Load props".
 #include "NeuronDlgFixture.h"
+#include "platform/Archive.h"
 
 #include "membrane/BaseNeuron.h"
 #include "models/network/dialogs/NetworkTonicInputSub.h"
@@ -85,6 +86,33 @@ TEST_F(NeuronDlgTest, ADiameterChangeShowsTheNewAreaCapacitanceAndLeakAtOnce)
     EXPECT_EQ(Text(ND::IDC_LEAK_NS), QStringLiteral("2.5133"));
     EXPECT_GT(editor.circuitChanges, circuitBefore);
     EXPECT_GT(editor.neuronEdits, 0);
+}
+
+// A neuron of another diameter keeps its centre on the grid node it sat on: saved and
+// opened again, which snaps every neuron to the grid, it lies where it was drawn, its
+// number and its connexions' ends with it.
+TEST_F(NeuronDlgTest, ANeuronOfAnotherDiameterIsWhereASaveAndOpenPutsIt)
+{
+    CNetworkData& net = editor.network;
+    net.m_layout.m_bSnapToGrid = 1;
+    net.m_editing.FillLayoutDisplay(); // the drawing scale, as the view sets it
+    net.m_editing.SnapAllToGrid();
+    const CPoint centre = Neuron(0).GetCentre();
+    Open(0);
+    for (const char* diameter : {"60", "37", "130", "50"}) {
+        SCOPED_TRACE(diameter);
+        Enter(ND::IDC_DIAMETER, QString::fromLatin1(diameter));
+        EXPECT_EQ(Neuron(0).GetCentre(), centre);
+        CArchive out;
+        net.Serialize(out);
+        CNetworkData reopened;
+        CArchive in(out.Buffer());
+        reopened.Serialize(in);
+        reopened.m_editing.FillLayoutDisplay(); // as the view does on opening
+        reopened.m_editing.SnapAllToGrid();
+        const CNetworkNeuron& again = *reopened.m_circuit.Neuron(0);
+        EXPECT_EQ(CPoint(again.x, again.y), CPoint(Neuron(0).x, Neuron(0).y));
+    }
 }
 
 TEST_F(NeuronDlgTest, ExtendedApplyWithoutPermissionsWarnsAndCopiesNothing)

@@ -260,6 +260,33 @@ TEST_F(NetworkSetupTest, ALinkFromASphereToACylinderEndsAtItsNearerEndUnlessThat
     EXPECT_FALSE(CompartmentLinkLine(N(0), N(1), from, to));
 }
 
+// Thirty connexions onto a neuron near the right edge of a layout narrower than the view,
+// from a neuron on its right: their lanes reach past the frame, and nothing of them shows
+// beside the layout.
+TEST_F(NetworkDrawTest, ConnexionsOfANeuronAtTheLayoutsEdgeStayInsideTheFrame)
+{
+    Data().m_nLayoutWidth = 450;
+    Data().m_nLayoutHeight = 450;
+    view.OnUpdate(CNetworkSetup::HINT_LAYOUT_SIZE);
+    const CRect frame = view.GetLayoutRect();
+    N(0).MoveCentreTo(frame.right - 25, 200);
+    N(1).MoveCentreTo(frame.right - 75, 200);
+    for (int i = 0; i < 30; ++i)
+        Data().m_editing.AddConnexion(0, 1);
+    const QImage picture = Paint();
+    CRect reach;
+    for (int i = 0; i < Data().m_circuit.m_cxList.GetSize(); ++i)
+        reach.UnionRect(reach, Cx(i).GetRect());
+    ASSERT_GT(reach.right, frame.right + 2) << "the lanes reach past the frame";
+    const COLORREF ground = PixelAt(picture, view.width() - 2, 10);
+    int inked = 0;
+    // Above the layout's resize box.
+    for (int y = 0; y < frame.bottom - 10; ++y)
+        for (int x = frame.right + 1; x < view.width(); ++x)
+            inked += PixelAt(picture, x, y) != ground ? 1 : 0;
+    EXPECT_EQ(inked, 0) << "pixels drawn beside the layout";
+}
+
 TEST_F(NetworkSetupTest, ResetLayoutAreaOnAnEmptyNetworkGivesTheClientSize)
 {
     Data().m_editing.DeleteAll();

@@ -5,6 +5,7 @@
 #include "ProgressCancel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 namespace {
@@ -74,6 +75,38 @@ TEST_P(NetworkLayersTest, AfterTheEditThePictureIsTheOneAFreshViewPaints)
     const QImage after = Paint();
     ASSERT_GT(PixelsApart(before, after), 0) << "the edit shows";
     EXPECT_EQ(PixelsApart(after, FreshPaint()), 0);
+}
+
+// Only the tiles along the changed lines are painted again, their lines drawn whole: after
+// each of many moves of neurons whose lines cross the view in every direction, the picture
+// is the one a fresh view paints, to the pixel.
+TEST_F(NetworkLayersTest, AfterEachOfManyMovesThePictureIsTheOneAFreshViewPaints)
+{
+    for (int i = 0; i < 12; ++i)
+        AddNeuronAt(80 + 60 * i, 100 + 37 * (i % 5) + 11 * i);
+    const int n = Data().m_circuit.NeuronCount();
+    for (int i = 0; i < n; ++i)
+        for (int k = 1; k <= 3; ++k)
+            Data().m_editing.AddConnexion(i, (i + 1 + (3 * i + 5 * k) % (n - 1)) % n, CX_SPIKING, k, 1.0);
+    const QImage start = Paint();
+    ASSERT_EQ(PixelsApart(start, FreshPaint()), 0) << "before any move";
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % std::uint32_t(below));
+    };
+    for (int move = 0; move < 16; ++move) {
+        SCOPED_TRACE(move);
+        CNetworkNeuron& neuron = N(next(n));
+        const CPoint c = neuron.GetCentre();
+        // Nudges of a pixel or two, and longer moves.
+        const int reach = move % 2 ? 3 : 120;
+        neuron.MoveCentreTo(std::clamp(c.x + next(2 * reach + 1) - reach, 40, 760),
+                            std::clamp(c.y + next(2 * reach + 1) - reach, 40, 560));
+        view.update();
+        const QImage after = Paint(); // before a fresh view lays the connexions out on the data
+        ASSERT_EQ(PixelsApart(after, FreshPaint()), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

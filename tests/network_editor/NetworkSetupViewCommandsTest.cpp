@@ -6,9 +6,11 @@
 #include "controls/Colours.h"
 #include "models/network/editor/NetworkSetupIds.h"
 #include "platform/Controls.h"
+#include "platform/ScriptedServices.h"
 
 #include <QAbstractButton>
 #include <QTest>
+#include <cmath>
 #include <utility>
 
 using namespace nettest;
@@ -49,6 +51,8 @@ protected:
             return button;
         });
     }
+
+    ScriptedServices services;
 };
 
 // The layout runs past the 800 x 600 view: both bars show (each taking its thickness from
@@ -250,6 +254,38 @@ TEST_F(NetworkViewCommandsTest, StimulusAddPutsAMarkerOnTheNeuronTowardsWhereThe
     QTest::keyClick(&view, Qt::Key_Escape);
     Drag(c, CPoint(c.x, c.y + 60));
     EXPECT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), markers + 1);
+}
+
+// Stimulus > "Add" asks for its drag in the status bar. A click that never leaves the
+// neuron gives no direction: the marker goes where it covers no synapse symbol, whichever
+// side of the neuron was clicked, here the side of the synapse symbol.
+TEST_F(NetworkViewCommandsTest, StimulusAddPromptsForItsDragAndAClickPutsTheMarkerClearOfTheSymbols)
+{
+    const int markers = Data().m_circuit.m_stimMarkers.GetSize();
+    Data().m_circuit.m_nSelectedStim = -1;
+    ASSERT_GE(Data().m_circuit.m_cxList.GetSize(), 1);
+    const CNetworkConnexion& cx = Cx(0);
+    CNetworkNeuron& target = N(cx.m_nTarget);
+    const CRect symbol = cx.GetRect();
+    const CPoint c = target.GetCentre();
+    const CPoint s((symbol.left + symbol.right) / 2, (symbol.top + symbol.bottom) / 2);
+    // Inside the neuron, on the symbol's side of its centre.
+    const double d = std::hypot(double(s.x - c.x), double(s.y - c.y));
+    const int r = target.GetRadius() / 2;
+    const CPoint click(c.x + int(std::lround((s.x - c.x) * r / d)), c.y + int(std::lround((s.y - c.y) * r / d)));
+    Run(ID_NET_ADD_STIM);
+    EXPECT_EQ(services.statusTexts[0], QStringLiteral("Drag from the neuron towards where its stimulus marker goes."));
+    Drag(click, click);
+    EXPECT_EQ(services.statusTexts[0], QString());
+    ASSERT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), markers + 1);
+    const CNetworkStimUI& marker = *Data().m_circuit.StimMarker(markers);
+    EXPECT_EQ(marker.m_pNeuron, &target);
+    CRect both;
+    EXPECT_FALSE(both.IntersectRect(marker.GetRect(), symbol)) << "the marker covers the synapse symbol";
+    // Escape gives the prompt up too.
+    Run(ID_NET_ADD_STIM);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_EQ(services.statusTexts[0], QString());
 }
 
 } // namespace

@@ -43,7 +43,7 @@ QByteArray N(const char* text)
 
 // What a test changes in the older network block.
 struct OldFile {
-    bool bitmap = false;
+    QByteArray bitmap; // the layout bitmap's file; none when empty
     bool annotations = false;
     bool retainHebb = false;
     std::int32_t traceNeurons[5] = {1, 0, 0, 0, 0}; // the conversion words 0 to 4
@@ -112,12 +112,12 @@ QByteArray OldScope(bool annotations)
 
 QByteArray OldNetworkBlock(const OldFile& f)
 {
-    QByteArray b = I32(1234);     // 1
-    b += I32s({0, 1, 40, 1});     // 2
-    b += F64s({-35, -75, 5, -2}); // 3
-    b += I32(f.bitmap ? 1 : 0);   // 4
-    if (f.bitmap)                 // 5
-        b += U16(0x4142) + I32(6) + Hex("42 4D 01 02 03 04") + F32(20) + F32(10);
+    QByteArray b = I32(1234);             // 1
+    b += I32s({0, 1, 40, 1});             // 2
+    b += F64s({-35, -75, 5, -2});         // 3
+    b += I32(f.bitmap.isEmpty() ? 0 : 1); // 4
+    if (!f.bitmap.isEmpty())              // 5
+        b += U16(0x4142) + I32(int(f.bitmap.size())) + f.bitmap + F32(20) + F32(10);
     b += I32s({f.traceNeurons[0], f.traceNeurons[1], f.traceNeurons[2], f.traceNeurons[3], f.traceNeurons[4], 9, 9, 9});
     b += I32s({1, 0, 1});       // 7: drugs section, TTX, Cd
     b += I32s({1, 0, 0, 1});    // 8
@@ -255,16 +255,35 @@ TEST_F(LegacyNetworkFileTest, DisplayModeTwoShowsEveryNeuron)
     EXPECT_EQ(network.m_traceChoice.m_indexRange, (std::vector<std::int32_t>{1, 2}));
 }
 
+// A 1 x 1 24-bit bitmap file: file header, info header, one padded row.
+const char* kOnePixelBmpHex = "424d3a000000000000003600000028000000010000000100000001001800000000000400000000000000"
+                              "00000000000000000000000010203000";
+
 TEST_F(LegacyNetworkFileTest, TheLayoutBitmapAndItsPosition)
 {
     OldFile f;
-    f.bitmap = true;
+    f.bitmap = Hex(kOnePixelBmpHex);
     CNetworkData network;
     Read(network, OldNetworkBlock(f));
     ASSERT_NE(network.m_pLayoutBitmap, nullptr);
-    EXPECT_EQ(network.m_pLayoutBitmap->Bytes(), Hex("42 4D 01 02 03 04"));
+    EXPECT_EQ(network.m_pLayoutBitmap->Bytes(), Hex(kOnePixelBmpHex));
     // 20 and 10 dialog units: 20 * 8 * 0.25 = 40 and 10 * 16 * 0.125 = 20 pixels.
     EXPECT_EQ(network.m_layoutBitmapPos, CPoint(40, 20));
+}
+
+// A layout picture that is no bitmap file is left out with a word, never decoded by
+// another decoder (one asked 2 GB of this one); the rest of the file reads.
+TEST_F(LegacyNetworkFileTest, ALayoutPictureThatIsNoBitmapIsLeftOut)
+{
+    OldFile f;
+    f.bitmap = IcnsDeclaringTwoGigabytes();
+    CNetworkData network;
+    ui.ExpectMessage(QStringLiteral("A picture in the file cannot be read; it has been left out."));
+    Read(network, OldNetworkBlock(f));
+    ASSERT_NE(network.m_pLayoutBitmap, nullptr);
+    EXPECT_TRUE(network.m_pLayoutBitmap->IsEmpty());
+    EXPECT_EQ(network.m_layoutBitmapPos, CPoint(40, 20));
+    EXPECT_EQ(network.m_circuit.NeuronCount(), 2);
 }
 
 TEST_F(LegacyNetworkFileTest, AnnotationsMoveAndTheNoticeShowsOnce)

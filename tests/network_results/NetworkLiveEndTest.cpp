@@ -16,6 +16,9 @@
 #include <QCoreApplication>
 #include <QPushButton>
 
+#include <chrono>
+#include <thread>
+
 using namespace basetest;
 
 namespace {
@@ -103,6 +106,55 @@ TEST_F(NetworkLiveEndTest, PauseStopsTheRunSoonAfterTheClick)
     EXPECT_EQ(RunState, RUN_PAUSED);
     EXPECT_LT(ms, kBoundMs);
     doc.Run().End();
+}
+
+// The monotonic clock in ms, as the window system stamps its input.
+quint64 NowMs()
+{
+    using namespace std::chrono;
+    return quint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// A click on End made while End was greyed reaches the button only once the program is
+// free again; the run started meanwhile has enabled End by then. The click must not end
+// that run; one made after End was enabled does.
+TEST(NetworkGreyedEndTest, OnlyAClickMadeOnceEndWasEnabledEndsTheRun)
+{
+    const struct {
+        bool clickBeforeStart;
+        std::int32_t expected;
+    } cases[] = {{true, RUN_RUNNING}, {false, RUN_STOPPED}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clickBeforeStart ? "made while greyed" : "made once enabled");
+        ScriptedServices services;
+        viewtest::TestDocument doc(std::make_unique<CNetworkData>());
+        doc.DataOf<CNetworkData>().CreateDefaultNetwork();
+        CNetworkResults results;
+        results.SetDocument(&doc);
+        results.setGeometry(0, 440, 1366, 328);
+        results.show();
+        SendMessage(&results, WM_INITIALUPDATE);
+        QCoreApplication::processEvents();
+        auto* end = GetDlgItemAs<QPushButton>(&results, CScopeView::IDC_END);
+        ASSERT_NE(end, nullptr);
+        ASSERT_FALSE(end->isEnabled());
+        // The start keeps the program busy past the click's moment.
+        const auto busy = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+        if (c.clickBeforeStart) {
+            PostClick(end, NowMs());
+            busy();
+            results.OnStart();
+        } else {
+            results.OnStart();
+            busy();
+            PostClick(end, NowMs());
+        }
+        ASSERT_TRUE(end->isEnabled());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(RunState, c.expected);
+        doc.Run().End();
+        RunState = RUN_NONE;
+    }
 }
 
 } // namespace

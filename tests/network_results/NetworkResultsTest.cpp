@@ -781,10 +781,14 @@ class NetworkLiveAllocationTest : public NetworkResultsTest {
 protected:
     // A progressive run to its end, the screen catching up every 50 steps: the
     // allocations of the steps before the one that ends it.
-    long AllocationsWhileGoing()
+    static void CountAllocations()
     {
         static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NetCountAllocation, NetIgnoreFree) != 0;
         EXPECT_TRUE(hooked);
+    }
+    long AllocationsWhileGoing()
+    {
+        CountAllocations();
         Data().m_bProgressive = 1;
         view.OnStart();
         long allocations = 0;
@@ -826,6 +830,32 @@ TEST_F(NetworkLiveAllocationTest, StepsAndTheirDrawingAllocateNothing)
         view.ApplyDisplayMode();
         EXPECT_EQ(AllocationsWhileGoing(), 0);
     }
+}
+
+// A run's end gives the connexions' and neurons' working values back to their objects
+// and keeps no copy of them for an edit that may never come: it allocates nothing, with
+// many connexions and spikes in transit.
+TEST_F(NetworkLiveAllocationTest, EndingARunCopiesNothing)
+{
+    CNetworkData& d = Data();
+    const int neurons = d.m_circuit.NeuronCount();
+    ASSERT_GE(neurons, 2);
+    for (int k = 0; k < 200; ++k)
+        d.m_editing.AddConnexion(k % neurons, (k + 1) % neurons, CX_SPIKING, 0, 20.0);
+    d.m_bProgressive = 1;
+    view.OnStart();
+    for (int step = 0; step < 200 && RunState == RUN_RUNNING; ++step)
+        doc.Run().IdleStep();
+    ASSERT_EQ(RunState, RUN_RUNNING);
+    ASSERT_GT(d.m_runControl.ConnexionsFromRecords(), 0u);
+    CountAllocations();
+    g_netAllocations = 0;
+    g_netCounting = true;
+    d.m_runControl.ClearSpikeQueues();
+    g_netCounting = false;
+    EXPECT_EQ(g_netAllocations, 0);
+    EXPECT_EQ(d.m_runControl.ConnexionsFromRecords(), 0u);
+    doc.Run().End();
 }
 
 // A stimulus's parser is made when first needed: an equation stimulus has it made

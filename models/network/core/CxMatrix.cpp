@@ -85,7 +85,14 @@ void CCxMatrix::RemoveNeuronAndRenumber(int n)
     MatrixRenumber(m_post, n);
 }
 
-bool CCxMatrix::Apply(CNetworkData& network, const Progress& progress) const
+void CxMatrixUndo::TakeBack(CNetworkData& network)
+{
+    network.m_circuit.m_cxList.PutBack(appended, std::move(removed));
+    removed = {};
+    appended = 0;
+}
+
+bool CCxMatrix::Apply(CNetworkData& network, const Progress& progress, CxMatrixUndo* undo) const
 {
     // One pass over the connexions, with the two lists as flags per neuron: a network of
     // ten thousand connexions is applied again at every Start.
@@ -126,11 +133,18 @@ bool CCxMatrix::Apply(CNetworkData& network, const Progress& progress) const
             }
         }
     }
-    network.m_circuit.m_cxList.RemoveIf([&](const CAddIn& item) {
+    const auto described = [&](const CAddIn& item) {
         const auto& cx = static_cast<const CNetworkConnexion&>(item);
         return cx.m_nKind == m_nKind && cx.m_nType == m_nType && in(isPre, cx.m_nSource) && in(isPost, cx.m_nTarget);
-    });
+    };
+    CNetworkCxList& list = network.m_circuit.m_cxList;
+    if (undo) {
+        undo->removed = list.TakeIf(described);
+        undo->appended = int(made.size());
+    } else {
+        list.RemoveIf(described);
+    }
     for (auto& cx : made)
-        network.m_circuit.m_cxList.Add(std::move(cx));
+        list.Add(std::move(cx));
     return true;
 }

@@ -3,12 +3,23 @@
 // percent. The network keeps the records it was built with and can apply them again.
 #pragma once
 
+#include "modelbase/AddIn.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 class CArchive;
 class CNetworkData;
+
+// What an Apply changed, kept so that it can be taken back when the work that follows it
+// is cancelled: the connexions it removed, with their places, and how many it appended.
+struct CxMatrixUndo {
+    CAddInList::Taken removed;
+    int appended = 0;
+    // The connexion list as it was before the Apply.
+    void TakeBack(CNetworkData& network);
+};
 
 class CCxMatrix {
 public:
@@ -22,14 +33,17 @@ public:
     // The same connexions are meant: self flag, type, kind and both lists equal (delay and
     // probability may differ).
     bool SamePattern(const CCxMatrix& other) const;
+    // Making one connexion costs about as much as drawing so many source-target pairs:
+    // for a progress bar's share of each.
+    static constexpr std::int64_t kPairsPerConnexion = 40;
     // Told, after each source neuron, how many of how many are done; false cancels.
     using Progress = std::function<bool(std::int64_t done, std::int64_t total)>;
     // Removes the connexions the record describes, then makes them anew (each with the
     // probability, from the shared engine; 100 or more without a draw), each with its
     // type's values. A neuron index outside the network is passed over. The new
     // connexions are made aside and take their place at the end, so that a cancel (false)
-    // leaves the circuit as it was.
-    bool Apply(CNetworkData& network, const Progress& progress = {}) const;
+    // leaves the circuit as it was. With undo, the removed connexions are kept there.
+    bool Apply(CNetworkData& network, const Progress& progress = {}, CxMatrixUndo* undo = nullptr) const;
     // Throws a refusal when a kind, type or neuron index is out of range for n neurons.
     void CheckIndices(int neuronCount) const;
     // Drops neuron n from both lists and moves later indices down by one.

@@ -198,16 +198,12 @@ template <bool kInputs, class E = LibmExp, bool kRatesAhead = false>
                                                 HHChannelRun* channels, HHGateRun* gates, double dt, RecordTypes types,
                                                 bool synapsesOff)
 {
-    CNetworkNeuron& n = *r.neuron;
-    const double v = r.v;
-    if constexpr (kInputs)
-        StartIonCurrents(n);
-    const double current = kInputs ? RecordCurrent(r, n) : r.tonic + n.m_dExtCurrent;
-    if constexpr (kInputs)
-        StepRecordSpontaneous(r, inputs, types, dt, synapsesOff);
+    RecordStepOpening opening = OpenRecordStep<kInputs>(r, inputs, types, dt, synapsesOff);
+    CNetworkNeuron& n = opening.n;
+    const double v = opening.v, current = opening.current;
+    const RecordInput& in = opening.in;
+    NeuronInputs& x = opening.x;
     const double none = 0; // an absent input
-    const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
-    NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, types, synapsesOff) : NeuronInputs{};
     double geChannels = 0, iChannels = 0, gChannels = 0;
     if (!StepHHChannels<kInputs, E, kRatesAhead>(h, channels, gates, n, v, dt, geChannels, iChannels, gChannels))
         return false;

@@ -21,48 +21,69 @@ class CNetworkSpikingSynapse;
 class SynapseTypeTables;
 
 // The formulas of a network neuron's step, shared by its own step and the run's compact
-// step of plain integrate-and-fire neurons, which must agree to the last bit.
+// step of integrate-and-fire records, which must agree to the last bit. Those that the
+// run also takes four records at a time (PlainFourStep.h) are written once for values V
+// of any lanes side by side, a record's in each: a double, or four in a vector (whose
+// arithmetic, comparisons and ?: go element by element); a lane's values are the
+// double's to the bit. They are only ever inlined: no vector crosses a call (the
+// library is built without the warning about passing vectors).
 namespace NeuronStep {
 
-// Exponential Euler over dt: exact for a constant conductance g and drive net over the
-// step; without conductance, the limit of the same as g goes to 0. E: the exponential
-// (InlineExp.h).
+// Exponential Euler over dt for a conductance g above 0, exact for a constant g and drive
+// net over the step: the exponential's argument, then the new potential from its
+// exponential f.
+template <class V> [[gnu::always_inline]] inline V ExpEulerArgument(V g, double dt, V cap)
+{
+    return -g * dt / cap;
+}
+template <class V> [[gnu::always_inline]] inline V ExpEulerPotential(V v, V net, V g, V f)
+{
+    return net / g * (1.0 - f) + f * v;
+}
+
+// The same for one record (E: the exponential, InlineExp.h), and without conductance the
+// limit of the same as g goes to 0.
 template <class E = LibmExp>
 [[gnu::always_inline]] inline double NextPotential(double v, double net, double g, double dt, double cap)
 {
-    if (g > 0) {
-        const double f = E::Exp(-g * dt / cap);
-        return net / g * (1 - f) + f * v;
-    }
+    if (g > 0)
+        return ExpEulerPotential(v, net, g, E::Exp(ExpEulerArgument(g, dt, cap)));
     return v + dt / cap * net;
 }
 
 // The after-hyperpolarisation conductance: a step up after a spike, then decay.
-inline double NextAhpConductance(std::int32_t spiked, double gAhp, double delta, double decay)
+template <class V> [[gnu::always_inline]] inline V NextAhpConductance(V spiked, V gAhp, V delta, V decay)
 {
     return spiked * delta + gAhp * decay;
 }
+inline double NextAhpConductance(std::int32_t spiked, double gAhp, double delta, double decay)
+{
+    return NextAhpConductance<double>(spiked, gAhp, delta, decay);
+}
 
 // The threshold relaxes towards its resting value theta0 and accommodates to the potential.
-inline double NextThreshold(double theta, double theta0, double accom, double vNew, double leakE, double relAccom,
-                            double accomC)
+template <class V>
+[[gnu::always_inline]] inline V NextThreshold(V theta, V theta0, V accom, V vNew, V leakE, V relAccom, V accomC)
 {
     return theta0 + (theta - theta0) * accom + (vNew - leakE) * relAccom * accomC;
 }
 
 // The integrate-and-fire spike test: while refractory the countdown runs down (repeated
 // subtraction, as stored runs were computed); otherwise a potential above the threshold
-// fires, when firing is possible, and starts the countdown.
+// fires, when firing is possible, and starts the countdown. Whether it fires (for a
+// vector, a mask of the lanes that fire).
+template <class V>
+[[gnu::always_inline]] inline decltype(V{} > V{})
+    FiresIn(V& countdown, double dt, bool canFire, V v, V theta, V refractory)
+{
+    const decltype(V{} > V{}) refractoryNow = countdown > V{};
+    const decltype(V{} > V{}) fires = canFire && (!refractoryNow && v > theta);
+    countdown = refractoryNow ? countdown - dt : fires ? refractory : countdown;
+    return fires;
+}
 inline bool Fires(double& countdown, double dt, bool canFire, double v, double theta, double refractory)
 {
-    if (countdown > 0) {
-        countdown -= dt;
-        return false;
-    }
-    if (!canFire || !(v > theta))
-        return false;
-    countdown = refractory;
-    return true;
+    return FiresIn(countdown, dt, canFire, v, theta, refractory);
 }
 
 } // namespace NeuronStep

@@ -236,6 +236,11 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
     return true;
 }
 
+void NetworkRunControl::PrepareSteps()
+{
+    m_runState.m_run.PrepareSteps();
+}
+
 void NetworkRunControl::Edited(const NetworkEdit& edit)
 {
     switch (edit.what) {
@@ -253,6 +258,7 @@ void NetworkRunControl::Edited(const NetworkEdit& edit)
         if (edit.cx)
             m_runState.m_run.ForgetAfresh(*edit.cx);
         m_runState.m_run.HoldNeurons();
+        m_runState.m_run.DropDeletedConnexions();
         ConnexionsEdited();
         m_runState.m_run.CircuitChanged();
         break;
@@ -481,7 +487,7 @@ bool NetworkRunState::UpdateHebbianDisplays()
 
 void NetworkRunControl::ClearSpikeQueues()
 {
-    m_runState.m_run.WriteBack();
+    m_runState.m_run.EndRun();
     for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
         m_circuit.m_cxList.At(i)->m_spikeQueue.clear();
         m_circuit.m_cxList.At(i)->m_learningQueue.clear();

@@ -162,9 +162,11 @@ public:
 
     // The start of a run: Reset before the neurons and connexions are prepared (the
     // clock at 0, the working values dropped without being given back), Prepare after
-    // (the compartment links' factors and the fans made).
+    // (the compartment links' factors), PrepareSteps then or at the first step (the fans
+    // made and room for the working values).
     void Reset();
     void Prepare(double dt);
+    void PrepareSteps();
     // The compartment links' factors from their conductances and the neurons'
     // capacitances (again after an edit of the neurons during a run).
     void PrepareLinks(double dt);
@@ -176,12 +178,15 @@ public:
     // connexions whose spike arrived (the ones the layout flashes).
     std::span<const std::int32_t> Spikers() const { return m_stepSpikers; }
     std::span<const CNetworkConnexion* const> ActiveConnexions() const { return m_stepActiveCx; }
-    // Gives every working value back to its object (nothing when none lives): the
+    // Give every working value back to its object (nothing when none lives): the
     // connexions' and neurons' the run holds (HoldConnexions, HoldNeurons) too, which it
-    // then no longer holds.
-    void WriteBack();
-    void WriteBackConnexions();
+    // then no longer holds. inTransit: the connexions' spikes in transit and learning
+    // windows too.
+    void WriteBackConnexions(bool inTransit = true);
     void WriteBackNeurons();
+    // The run ends: every working value given back but the spikes in transit and the
+    // learning windows, which the end drops.
+    void EndRun();
     // Before an edit during a run (or a pause): each neuron's record's state (what
     // WriteBackNeuronInputs and WriteBackChannelRecords give back) into the run's own copy
     // of it, matched by its object, which is left as it is; the next records are made
@@ -232,6 +237,11 @@ public:
     bool UpdateHebbianDisplays();
     // The circuit changed: the fans are made again before the next step.
     void CircuitChanged() { m_bFansStale = true; }
+    // After HoldConnexions, when the list lost many connexions (a matrix deleted): the run
+    // values, and what the run holds, of those no longer listed go now, not at the next
+    // step (which may never come): define and delete again and again, and the run's
+    // storage stays the size of the circuit.
+    void DropDeletedConnexions();
     // Neuron n's conductance record of spiking type t as the run holds it.
     const SynapticConductance& NeuronConductance(int n, int t) const;
     // Every neuron through the oracle's step, none from a record (null: from the
@@ -269,6 +279,10 @@ private:
     // The neurons as the step starts.
     void GatherStepNeurons();
     void BuildCxFans();
+    bool ValuesInListOrder() const;
+    // The run values and what the run holds of the listed connexions only, the others'
+    // dropped.
+    void KeepListedValues();
     void LoadCxRun();
     // Connexions: through the working values (one of no known kind or type steps not at
     // all), or every one through the oracle's step (StepConnexionsThrough).
@@ -330,9 +344,13 @@ private:
     template <class E> bool StepPlainRecords();
     template <class E> bool StepHHRecords();
     // The record neurons of a kind (kEvery: every neuron, in list order), each through
-    // step(record, k) for the k-th of them; a zapped one from its record as such.
+    // step(record, k) for the k-th of them; a zapped one from its record as such: the one
+    // loop through the records (StepRecord), but for runs of four (below).
     template <bool kEvery, class KindStep>
     bool StepRecordsOf(const std::vector<std::uint32_t>& neurons, const KindStep& step);
+    template <class KindStep>
+    bool StepRecord(NeuronRecord* record, const std::uint8_t* zapped, size_t i, size_t k, const KindStep& step,
+                    bool ahead);
     // The same for the integrate-and-fire records with InlineExp's exponentials: runs of four
     // quiet records (PlainFourStep.h) step together, the others one by one.
     template <bool kEvery, class PlainStep>
@@ -474,10 +492,17 @@ private:
     };
     CxAlone* HeldValues(const CNetworkConnexion& cx);
     CxState StateOf(CNetworkConnexion& cx);
+    static CxState StateIn(CxAlone& held);
+    static CxState ObjectState(CNetworkConnexion& cx);
     // What the run holds of the connexion, made from its object when it holds nothing.
     CxAlone& Hold(CNetworkConnexion& cx);
-    // The working values of connexion k (grouped or alone) into what the run holds of it.
-    void HoldWorking(size_t k, CxAlone& held) const;
+    // The working values of connexion k (grouped or alone) into state: what the run
+    // holds of it, or its object; its spikes in transit and learning window only when
+    // inTransit.
+    void HoldWorking(size_t k, const CxState& state, bool inTransit = true) const;
+    // Each connexion k of the working values still in the list (an edit may have deleted
+    // some since), through each(k), but those that step through their objects.
+    template <class F> void EachListedWorking(F&& each);
     std::vector<std::int64_t> m_cxLoadSteps;
     bool m_bCxRunLive = false;
     const IConnexionStepOracle* m_pCxOracle = nullptr; // not owned
@@ -536,6 +561,11 @@ private:
     void KeepRecordChannels(const NeuronRecord& r, HeldNeuron& held) const;
     const HHRunRecords* ChannelRecords(const NeuronRecord& r, size_t& index) const;
     static void Exchange(CNetworkNeuron& neuron, HeldNeuron& held);
+    // Each record i of a neuron still in the list, through each(i, neuron).
+    template <class F> void EachListedRecord(F&& each);
+    // Record i's state (what WriteBackNeuronInputs and WriteBackChannelRecords give back)
+    // into the neuron's object.
+    void WriteBackRecord(size_t i, CNetworkNeuron& neuron);
     HHRunRecords m_hhRun;
     HHRunRecords m_plainChannels; // the integrate-and-fire neurons' channels and gates
     std::int32_t m_nPlainLookupTables = 0;

@@ -93,6 +93,10 @@ public:
     // scope base shows why it refuses) and the stimulus sample files are opened; a
     // cleared screen prepares without either. False when the run cannot start.
     bool PrepareRun(bool openFiles);
+    // What the steps are made from (the connexions' fans, room for every working value),
+    // after PrepareRun: once the run is shown running, so that a large circuit's start
+    // shows at once. The first step makes it otherwise.
+    void PrepareSteps();
     // One step of dt. settle: the settle loop (time, counter, drugs, stimuli and
     // neuromodulators stand still). False when a neuron's step failed: the run ends.
     // The step draws nothing: it records what changed (below) for the views to show.

@@ -219,6 +219,18 @@ void CNetworkRun::CxGroups::Reserve(size_t n)
     due.reserve(n);
 }
 
+// Whether each listed connexion's run values are at its place in the list, and no others
+// are kept: as a run of the same circuit left them.
+bool CNetworkRun::ValuesInListOrder() const
+{
+    if (m_cxValues.size() != m_cxObjects.size() + 1)
+        return false;
+    for (size_t k = 0; k < m_cxObjects.size(); ++k)
+        if (ValuesIndex(*m_cxObjects[k]) != k + 1)
+            return false;
+    return true;
+}
+
 void CNetworkRun::BuildCxFans()
 {
     HoldConnexions();
@@ -227,28 +239,10 @@ void CNetworkRun::BuildCxFans()
     m_cxObjects.clear();
     for (const auto& item : m_circuit.m_cxList)
         m_cxObjects.push_back(static_cast<CNetworkConnexion*>(item.get()));
-    // The run values of the connexions listed, and what the run holds of them, the others'
-    // dropped: a circuit edited over and over, or matrices drawn anew for every run, leave
-    // none behind.
-    std::vector<CxRunEntry> kept;
-    kept.reserve(m_cxObjects.size() + 1);
-    kept.emplace_back();
-    std::vector<CxAlone> held;
-    for (CNetworkConnexion* cx : m_cxObjects) {
-        const size_t s = ValuesIndex(*cx);
-        if (s == 0)
-            continue;
-        CxRunEntry& values = m_cxValues[s];
-        if (values.held >= 0) {
-            held.push_back(std::move(m_cxHeld[size_t(values.held)]));
-            values.held = std::int32_t(held.size() - 1);
-        }
-        const auto place = std::int32_t(kept.size());
-        cx->m_nRunValues = cx->m_nRunValues < -1 ? ~place : place;
-        kept.push_back(std::move(values));
-    }
-    m_cxValues = std::move(kept);
-    m_cxHeld = std::move(held);
+    // A circuit edited over and over, or matrices drawn anew for every run, leave no run
+    // values behind.
+    if (!ValuesInListOrder())
+        KeepListedValues();
     const auto build = [&](CxFan& fan, auto end) {
         fan.start.assign(neurons + 1, 0);
         for (const CNetworkConnexion* cx : m_cxObjects)
@@ -293,6 +287,41 @@ void CNetworkRun::BuildCxFans()
     m_nCxListChanges = m_circuit.m_cxList.Changes();
     m_nCxNeurons = neurons;
     m_bFansStale = false;
+}
+
+// The run values of the listed connexions, and what the run holds of them; the others'
+// dropped.
+void CNetworkRun::KeepListedValues()
+{
+    std::vector<CxRunEntry> kept;
+    kept.reserve(size_t(m_circuit.m_cxList.GetSize()) + 1);
+    kept.emplace_back();
+    std::vector<CxAlone> held;
+    for (const auto& item : m_circuit.m_cxList) {
+        auto* cx = static_cast<CNetworkConnexion*>(item.get());
+        const size_t s = ValuesIndex(*cx);
+        if (s == 0)
+            continue;
+        CxRunEntry& values = m_cxValues[s];
+        if (values.held >= 0) {
+            held.push_back(std::move(m_cxHeld[size_t(values.held)]));
+            values.held = std::int32_t(held.size() - 1);
+        }
+        const auto place = std::int32_t(kept.size());
+        cx->m_nRunValues = cx->m_nRunValues < -1 ? ~place : place;
+        kept.push_back(std::move(values));
+    }
+    m_cxValues = std::move(kept);
+    m_cxHeld = std::move(held);
+}
+
+void CNetworkRun::DropDeletedConnexions()
+{
+    // A few left over cost nothing (the next step's fans drop them); a list walked for
+    // every small edit of a large circuit would.
+    constexpr size_t kFewLeft = 1024;
+    if (!m_bCxRunLive && m_cxValues.size() > 2 * size_t(m_circuit.m_cxList.GetSize()) + kFewLeft)
+        KeepListedValues();
 }
 
 // ---- Connexions ----
@@ -409,15 +438,25 @@ CxRunValues& CNetworkRun::OwnValues(CNetworkConnexion& cx)
 
 CNetworkRun::CxAlone* CNetworkRun::HeldValues(const CNetworkConnexion& cx)
 {
+    if (m_cxHeld.empty())
+        return nullptr;
     const std::int32_t held = m_cxValues[ValuesIndex(cx)].held;
     return held >= 0 ? &m_cxHeld[size_t(held)] : nullptr;
 }
 
 CNetworkRun::CxState CNetworkRun::StateOf(CNetworkConnexion& cx)
 {
-    if (CxAlone* held = HeldValues(cx))
-        return {held->spikes,  held->learning,        held->facilitated,
-                held->learned, held->forgettingClock, held->transmitter};
+    CxAlone* held = HeldValues(cx);
+    return held ? StateIn(*held) : ObjectState(cx);
+}
+
+CNetworkRun::CxState CNetworkRun::StateIn(CxAlone& held)
+{
+    return {held.spikes, held.learning, held.facilitated, held.learned, held.forgettingClock, held.transmitter};
+}
+
+CNetworkRun::CxState CNetworkRun::ObjectState(CNetworkConnexion& cx)
+{
     return {cx.m_spikeQueue,   cx.m_learningQueue,    cx.m_dFacilitated,
             cx.m_dLearnedCond, cx.m_dForgettingClock, cx.m_dTransmitter};
 }
@@ -657,13 +696,8 @@ void CNetworkRun::MakeCxGroups(size_t source, size_t first, const std::vector<st
     }
 }
 
-void CNetworkRun::HoldConnexions()
+template <class F> void CNetworkRun::EachListedWorking(F&& each)
 {
-    if (!m_bCxRunLive)
-        return;
-    m_bCxRunLive = false;
-    // An edit may have deleted connexions since: only those still in the list (in the
-    // same order, the others added after) are held.
     size_t k = 0;
     for (const auto& item : m_circuit.m_cxList) {
         const auto* cx = static_cast<const CNetworkConnexion*>(item.get());
@@ -673,9 +707,17 @@ void CNetworkRun::HoldConnexions()
         if (j == m_cxObjects.size())
             continue;
         if (m_cx.step[j] != kCxObject)
-            HoldWorking(j, Hold(*m_cxObjects[j]));
+            each(j);
         k = j + 1;
     }
+}
+
+void CNetworkRun::HoldConnexions()
+{
+    if (!m_bCxRunLive)
+        return;
+    m_bCxRunLive = false;
+    EachListedWorking([this](size_t k) { HoldWorking(k, StateIn(Hold(*m_cxObjects[k]))); });
 }
 
 void CNetworkRun::ForgetAfresh(const CNetworkConnexion& cx)
@@ -684,43 +726,54 @@ void CNetworkRun::ForgetAfresh(const CNetworkConnexion& cx)
         held->forgettingClock = 0;
 }
 
-void CNetworkRun::WriteBackConnexions()
+void CNetworkRun::WriteBackConnexions(bool inTransit)
 {
-    HoldConnexions();
-    if (m_cxHeld.empty())
-        return;
-    for (const auto& item : m_circuit.m_cxList) {
-        auto& cx = *static_cast<CNetworkConnexion*>(item.get());
-        if (const CxAlone* held = HeldValues(cx)) {
-            cx.m_spikeQueue = held->spikes;
-            cx.m_learningQueue = held->learning;
-            cx.m_dFacilitated = held->facilitated;
-            cx.m_dLearnedCond = held->learned;
-            cx.m_dForgettingClock = held->forgettingClock;
-            cx.m_dTransmitter = held->transmitter;
+    // What the run holds since an edit, then the working values over it, straight into
+    // the objects: giving back holds nothing first, so that a run's end copies no
+    // connexion twice.
+    const bool live = m_bCxRunLive;
+    m_bCxRunLive = false;
+    if (!m_cxHeld.empty()) {
+        for (const auto& item : m_circuit.m_cxList) {
+            auto& cx = *static_cast<CNetworkConnexion*>(item.get());
+            if (const CxAlone* held = HeldValues(cx)) {
+                if (inTransit) {
+                    cx.m_spikeQueue = held->spikes;
+                    cx.m_learningQueue = held->learning;
+                }
+                cx.m_dFacilitated = held->facilitated;
+                cx.m_dLearnedCond = held->learned;
+                cx.m_dForgettingClock = held->forgettingClock;
+                cx.m_dTransmitter = held->transmitter;
+            }
         }
+        for (CxRunEntry& values : m_cxValues)
+            values.held = -1;
+        m_cxHeld.clear();
     }
-    for (CxRunEntry& values : m_cxValues)
-        values.held = -1;
-    m_cxHeld.clear();
+    if (live)
+        EachListedWorking([this, inTransit](size_t k) { HoldWorking(k, ObjectState(*m_cxObjects[k]), inTransit); });
 }
 
 // The connexion's strength and its spikes in transit, its group's or its own.
-void CNetworkRun::HoldWorking(size_t k, CxAlone& held) const
+void CNetworkRun::HoldWorking(size_t k, const CxState& state, bool inTransit) const
 {
     if (m_cx.step[k] == kCxAlone) {
         const CxAlone& alone = m_cx.alone[k];
-        held.spikes = alone.spikes;
-        held.learning = alone.learning;
-        held.facilitated = alone.facilitated;
-        held.learned = alone.learned;
-        held.forgettingClock = alone.forgettingClock;
-        held.transmitter = alone.transmitter;
+        if (inTransit) {
+            state.spikes = alone.spikes;
+            state.learning = alone.learning;
+        }
+        state.facilitated = alone.facilitated;
+        state.learned = alone.learned;
+        state.forgettingClock = alone.forgettingClock;
+        state.transmitter = alone.transmitter;
         return;
     }
     const size_t g = m_cx.group[k];
-    held.facilitated = m_cxGroups.facilitated[g];
-    GroupQueue(g, held.spikes);
+    state.facilitated = m_cxGroups.facilitated[g];
+    if (inTransit)
+        GroupQueue(g, state.spikes);
 }
 
 // Those of the source the group has not received.

@@ -47,9 +47,15 @@ void CNetworkRun::Reset()
 void CNetworkRun::Prepare(double dt)
 {
     PrepareLinks(dt);
-    m_stepNeurons.clear(); // gathered again, and sized here, so that the steps allocate nothing
-    GatherStepNeurons();
-    BuildCxFans();
+    m_stepNeurons.clear(); // gathered again, so that the fans are made again
+    m_bFansStale = true;
+}
+
+void CNetworkRun::PrepareSteps()
+{
+    GatherStepNeurons(); // sized here, so that the steps allocate nothing
+    if (m_bFansStale)
+        BuildCxFans();
 }
 
 void CNetworkRun::PrepareLinks(double dt)
@@ -64,9 +70,9 @@ void CNetworkRun::PrepareLinks(double dt)
     }
 }
 
-void CNetworkRun::WriteBack()
+void CNetworkRun::EndRun()
 {
-    WriteBackConnexions();
+    WriteBackConnexions(false);
     WriteBackNeurons();
 }
 
@@ -203,7 +209,6 @@ template <class E> struct PlainRecordStep {
     bool synapsesOff, spikesOff;
     HHRunRecords* channels;             // of the neurons that have them
     static constexpr size_t kBlock = 1; // nothing worked out ahead
-    void WorkAhead(const NeuronRecord* const (&)[kBlock], size_t /*first*/) const {}
     [[gnu::always_inline]] bool operator()(NeuronRecord& r, size_t /*k*/, bool /*ahead*/) const
     {
         if (!r.neuronInputs)
@@ -279,6 +284,18 @@ HHRecordStep<E> HHStepOf(NeuronRecords& records, const RecordTypes& types, const
             .gates = hh.gates.data(),
             .fours = fours};
 }
+
+// Either kind's step, by the record's kind: the records in list order.
+template <class E> struct BothKindsStep {
+    PlainRecordStep<E> plain;
+    HHRecordStep<E> hh;
+    double dt = plain.dt;
+    static constexpr size_t kBlock = 1;
+    [[gnu::always_inline]] bool operator()(NeuronRecord& r, size_t k, bool /*ahead*/) const
+    {
+        return r.hh < 0 ? plain(r, k, false) : hh(r, size_t(r.hh), false);
+    }
+};
 } // namespace
 
 // The kinds one after the other, or in list order.
@@ -353,14 +370,8 @@ template <bool kEvery, class PlainStep>
         }
         if (k + kAhead < ahead)
             PrefetchRecordNeuron(*record[index(k + kAhead)].neuron);
-        const size_t i = index(k);
-        NeuronRecord& r = record[i];
-        if (zapped[i])
-            StepZappedRecord(r, step.dt);
-        else if (!step(r, k, false))
+        if (!StepRecord(record, zapped, index(k), k, step, false))
             return false;
-        else if (r.spiked)
-            m_stepSpikers.push_back(std::int32_t(i));
         ++k;
     }
     m_nPlainInFours = inFours;
@@ -384,76 +395,55 @@ RecordTypes CNetworkRun::RecordTypesOfStep()
 
 template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepInListOrder()
 {
-    const NetworkNeuronEnv& env = m_env;
-    const auto plain = PlainStepOf<E>(m_records, RecordTypesOfStep(), env, m_plainChannels);
-    const auto hh = HHStepOf<E>(m_records, RecordTypesOfStep(), env, m_hhRun, m_dispatch.fours);
-    for (size_t i = 0; i < m_records.record.size(); ++i) {
-        NeuronRecord& r = m_records.record[i];
-        if (m_stepZapped[i]) {
-            StepZappedRecord(r, env.dt);
-            continue;
-        }
-        if (!(r.hh < 0 ? plain(r, 0, false) : hh(r, size_t(r.hh), false)))
-            return false;
-        if (r.spiked)
-            m_stepSpikers.push_back(std::int32_t(i));
+    const BothKindsStep<E> step{PlainStepOf<E>(m_records, RecordTypesOfStep(), m_env, m_plainChannels),
+                                HHStepOf<E>(m_records, RecordTypesOfStep(), m_env, m_hhRun, m_dispatch.fours)};
+    return StepRecordsOf<true>(m_records.plainNeurons, step);
+}
+
+// The i-th record, the k-th of its kind: from its record, or as a zapped one; ahead:
+// step.WorkAhead has been done for it.
+template <class KindStep>
+[[gnu::always_inline]] inline bool CNetworkRun::StepRecord(NeuronRecord* record, const std::uint8_t* zapped, size_t i,
+                                                           size_t k, const KindStep& step, bool ahead)
+{
+    NeuronRecord& r = record[i];
+    if (zapped[i]) {
+        StepZappedRecord(r, step.dt);
+        return true;
     }
+    if (!step(r, k, ahead))
+        return false;
+    if (r.spiked)
+        m_stepSpikers.push_back(std::int32_t(i));
     return true;
 }
 
 // Each record neuron's object (where the step writes what the program reads) is asked
-// for a few neurons ahead.
+// for a few neurons ahead, and each block's WorkAhead done before its records step.
 template <bool kEvery, class KindStep>
 [[gnu::always_inline]] inline bool CNetworkRun::StepRecordsOf(const std::vector<std::uint32_t>& neurons,
                                                               const KindStep& step)
 {
     constexpr size_t kAhead = 4;
+    constexpr size_t kBlock = KindStep::kBlock;
     const std::uint32_t* const list = neurons.data();
-    const size_t count = neurons.size();
+    const size_t count = kEvery ? m_records.record.size() : neurons.size();
     const size_t ahead = PrefetchLimit(count);
     const std::uint8_t* const zapped = m_stepZapped.data();
     NeuronRecord* const record = m_records.record.data();
-    const double dt = step.dt;
-    constexpr size_t kBlock = KindStep::kBlock;
-    if constexpr (kBlock == 1) {
-        for (size_t k = 0; k < count; ++k) {
-            if (k + kAhead < ahead)
-                PrefetchRecordNeuron(*record[kEvery ? k + kAhead : list[k + kAhead]].neuron);
-            const size_t i = kEvery ? k : list[k];
-            NeuronRecord& r = record[i];
-            if (zapped[i]) {
-                StepZappedRecord(r, dt);
-                continue;
+    const auto index = [list](size_t k) { return kEvery ? k : size_t(list[k]); };
+    for (size_t k = 0; k < count; ++k) {
+        if constexpr (kBlock > 1)
+            if (k % kBlock == 0) {
+                const NeuronRecord* block[kBlock] = {}; // null: zapped, or past the end
+                for (size_t j = k; j < std::min(count, k + kBlock); ++j)
+                    block[j - k] = zapped[index(j)] ? nullptr : &record[index(j)];
+                step.WorkAhead(block, k);
             }
-            if (!step(r, k, false))
-                return false;
-            if (r.spiked)
-                m_stepSpikers.push_back(std::int32_t(i));
-        }
-        return true;
-    }
-    for (size_t first = 0; first < count; first += kBlock) {
-        const size_t end = std::min(count, first + kBlock);
-        const NeuronRecord* block[kBlock] = {}; // null: zapped, or past the end
-        for (size_t k = first; k < end; ++k) {
-            const size_t i = kEvery ? k : list[k];
-            block[k - first] = zapped[i] ? nullptr : &record[i];
-        }
-        step.WorkAhead(block, first);
-        for (size_t k = first; k < end; ++k) {
-            if (k + kAhead < ahead)
-                PrefetchRecordNeuron(*record[kEvery ? k + kAhead : list[k + kAhead]].neuron);
-            const size_t i = kEvery ? k : list[k];
-            NeuronRecord& r = record[i];
-            if (zapped[i]) {
-                StepZappedRecord(r, dt);
-                continue;
-            }
-            if (!step(r, k, true))
-                return false;
-            if (r.spiked)
-                m_stepSpikers.push_back(std::int32_t(i));
-        }
+        if (k + kAhead < ahead)
+            PrefetchRecordNeuron(*record[index(k + kAhead)].neuron);
+        if (!StepRecord(record, zapped, index(k), k, step, kBlock > 1))
+            return false;
     }
     return true;
 }
@@ -699,13 +689,9 @@ void CNetworkRun::Exchange(CNetworkNeuron& n, HeldNeuron& held)
                 }
 }
 
-void CNetworkRun::HoldNeurons()
+template <class F> void CNetworkRun::EachListedRecord(F&& each)
 {
-    if (!m_bPlainLive)
-        return;
-    m_bPlainLive = false;
-    DropDeletedHeld();
-    // After the list changed, only the records of neurons still in it are held.
+    // After the list changed, only the records of neurons still in it.
     const CAddInList& list = m_circuit.m_neurons;
     std::vector<const CAddIn*> present;
     if (list.Changes() != m_nPlainNeuronChanges) {
@@ -713,44 +699,52 @@ void CNetworkRun::HoldNeurons()
             present.push_back(item.get());
         std::sort(present.begin(), present.end());
     }
-    const auto held = [&](size_t i) {
-        CNetworkNeuron* neuron = m_records.record[i].neuron;
-        return neuron && (list.Changes() == m_nPlainNeuronChanges ||
-                          std::binary_search(present.begin(), present.end(), static_cast<const CAddIn*>(neuron)))
-                   ? neuron
-                   : nullptr;
-    };
+    for (size_t i = 0; i < m_records.record.size(); ++i)
+        if (CNetworkNeuron* neuron = m_records.record[i].neuron;
+            neuron &&
+            (present.empty() ? list.Changes() == m_nPlainNeuronChanges
+                             : std::binary_search(present.begin(), present.end(), static_cast<const CAddIn*>(neuron))))
+            each(i, *neuron);
+}
+
+void CNetworkRun::WriteBackRecord(size_t i, CNetworkNeuron& neuron)
+{
+    WriteBackNeuronInputs(m_records, i);
+    if (const NeuronRecord& r = m_records.record[i]; r.hh >= 0)
+        WriteBackChannelRecords(neuron, size_t(r.hh), m_hhRun);
+    else if (r.channelRun >= 0)
+        WriteBackChannelRecords(neuron, size_t(r.channelRun), m_plainChannels);
+}
+
+void CNetworkRun::HoldNeurons()
+{
+    if (!m_bPlainLive)
+        return;
+    m_bPlainLive = false;
+    DropDeletedHeld();
     // What the run holds of a neuron is taken from its object the first time; later, it
     // stays what the edits since left it, which the record then made its state from.
     const auto byNeuron = [](const HeldNeuron& h, const CNetworkNeuron* n) { return h.neuron < n; };
     const auto first = m_neuronHeld.begin();
     const auto last = m_neuronHeld.end();
     std::vector<HeldNeuron> added;
-    for (size_t i = 0; i < m_records.record.size(); ++i)
-        if (CNetworkNeuron* neuron = held(i)) {
-            const auto found = std::lower_bound(first, last, neuron, byNeuron);
-            if (found == last || found->neuron != neuron)
-                Capture(*neuron, added.emplace_back());
-        }
+    EachListedRecord([&](size_t, CNetworkNeuron& neuron) {
+        const auto found = std::lower_bound(first, last, &neuron, byNeuron);
+        if (found == last || found->neuron != &neuron)
+            Capture(neuron, added.emplace_back());
+    });
     std::move(added.begin(), added.end(), std::back_inserter(m_neuronHeld));
     std::sort(m_neuronHeld.begin(), m_neuronHeld.end(),
               [](const HeldNeuron& x, const HeldNeuron& y) { return x.neuron < y.neuron; });
     // Each record's state given back to its object, which holds the run's for the while
     // and then its own again.
-    for (size_t i = 0; i < m_records.record.size(); ++i) {
-        CNetworkNeuron* neuron = held(i);
-        if (!neuron)
-            continue;
-        HeldNeuron& h = *HeldState(*neuron);
+    EachListedRecord([this](size_t i, CNetworkNeuron& neuron) {
+        HeldNeuron& h = *HeldState(neuron);
         HoldRecordChannels(m_records.record[i], h); // those it did not hold yet
-        Exchange(*neuron, h);
-        WriteBackNeuronInputs(m_records, i);
-        if (const NeuronRecord& r = m_records.record[i]; r.hh >= 0)
-            WriteBackChannelRecords(*neuron, size_t(r.hh), m_hhRun);
-        else if (r.channelRun >= 0)
-            WriteBackChannelRecords(*neuron, size_t(r.channelRun), m_plainChannels);
-        Exchange(*neuron, h);
-    }
+        Exchange(neuron, h);
+        WriteBackRecord(i, neuron);
+        Exchange(neuron, h);
+    });
 }
 
 void CNetworkRun::DropDeletedHeld()
@@ -779,6 +773,13 @@ void CNetworkRun::ExchangeHeldNeurons()
 
 void CNetworkRun::WriteBackNeurons()
 {
+    // Nothing held since an edit: each record's state straight into its object, holding
+    // nothing first, so that a run's end copies no neuron twice.
+    if (m_bPlainLive && m_neuronHeld.empty()) {
+        m_bPlainLive = false;
+        EachListedRecord([this](size_t i, CNetworkNeuron& neuron) { WriteBackRecord(i, neuron); });
+        return;
+    }
     HoldNeurons();
     ExchangeHeldNeurons();
     m_neuronHeld.clear();

@@ -1,9 +1,10 @@
 // The step of four quiet integrate-and-fire records at once, with AVX2 and FMA: a record
 // with no neuronInputs and at most its one spiking input type active, of a single
-// exponential. Each takes the operations of StepPlainNeuron<false, false, FusedExp>, in
-// the same order, each on its own lane, so that the four give that step's values to the
-// bit; only their loads and stores go four at a time. For NetworkRunStep.cpp alone (it
-// brings in the intrinsics).
+// exponential. The four take StepPlainNeuron<false, false, FusedExp>'s formulas, written
+// once for any lanes, each record in a lane of its own, so that they give that step's
+// values to the bit; what is the four's own is how they load and store their values four
+// at a time and sum their one input. For NetworkRunStep.cpp alone (it brings in the
+// intrinsics).
 #pragma once
 
 #include "membrane/InlineExp4.h"
@@ -95,17 +96,17 @@ struct Four {
     return f;
 }
 
-[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256d Select(__m256d mask, __m256d yes, __m256d no)
-{
-    return _mm256_blendv_pd(no, yes, mask);
-}
+// Four records' values side by side, one in each lane of a vector, for the formulas
+// written for any lanes (NeuronStep).
+using Doubles4 = double __attribute__((vector_size(32)));
 
 // The step and spike test of four records, not zapped, while the synapses are not
 // held (spikesOff: TTX applied), with the equilibria of the spiking types: as
-// StepPlainNeuron<false, false, FusedExp> steps each. Returns a bit per record that
-// spiked; or -1, having written nothing, when one of them is not Quiet or takes what
-// only that step does (a conductance not above 0, or a new potential that no sample can
-// hold, which it tells the user).
+// StepPlainNeuron<false, false, FusedExp> steps each, through the same formulas
+// (StepPlainMembrane, ShowQuietInput, NeuronStep::FiresIn) in four lanes. Returns a bit
+// per record that spiked; or -1, having written nothing, when one of them is not Quiet
+// or takes what only that step does (a conductance not above 0, or a new potential that
+// no sample can hold, which it tells the user).
 [[gnu::target("avx2,fma"), gnu::always_inline]] inline int Step(NeuronRecord* const (&r)[4], const double* equilibrium,
                                                                 double dt, bool spikesOff)
 {
@@ -115,11 +116,8 @@ struct Four {
     const Four c = Load(r, &NeuronRecord::accomC); // accomC, relAccom, deltaGAhp, ahpDecay
     const Four d = Load(r, &NeuronRecord::ahpE);   // ahpE, refractory, spikePeak, v
     const Four e = Load(r, &NeuronRecord::theta);  // theta, gAhp, countdown, (not used)
-    const __m256d tonic = a.x[0], leakG = a.x[1], leakGxE = a.x[2], leakE = a.x[3];
-    const __m256d cap = b.x[0], pump = b.x[1], theta0 = b.x[2], accom = b.x[3];
-    const __m256d accomC = c.x[0], relAccom = c.x[1], deltaGAhp = c.x[2], ahpDecay = c.x[3];
-    const __m256d ahpE = d.x[0], refractory = d.x[1], spikePeak = d.x[2], v = d.x[3];
-    const __m256d theta = e.x[0], gAhp = e.x[1], countdown = e.x[2];
+    const __m256d tonic = a.x[0], leakGxE = a.x[2], pump = b.x[1], refractory = d.x[1], spikePeak = d.x[2];
+    const __m256d v = d.x[3], countdown = e.x[2];
     CNetworkNeuron* const n[4] = {r[0]->neuron, r[1]->neuron, r[2]->neuron, r[3]->neuron};
     const __m256d ext =
         _mm256_setr_pd(n[0]->m_dExtCurrent, n[1]->m_dExtCurrent, n[2]->m_dExtCurrent, n[3]->m_dExtCurrent);
@@ -151,52 +149,49 @@ struct Four {
     const __m256d takenG = _mm256_and_pd(takes, inputG);
     const __m256d takenE = _mm256_and_pd(
         takes, _mm256_setr_pd(equilibriumOf(r[0]), equilibriumOf(r[1]), equilibriumOf(r[2]), equilibriumOf(r[3])));
-    const __m256d inG = _mm256_add_pd(zero, takenG);
-    const __m256d inGE = _mm256_add_pd(zero, _mm256_mul_pd(takenG, takenE));
+    const __m256d inG = zero + takenG;
+    const __m256d inGE = zero + takenG * takenE;
     const __m256d spiked = _mm256_cvtepi32_pd(_mm_setr_epi32(r[0]->spiked, r[1]->spiked, r[2]->spiked, r[3]->spiked));
 
-    const __m256d current = _mm256_add_pd(tonic, ext);
-    const __m256d leakCurrent = _mm256_mul_pd(_mm256_sub_pd(v, leakE), leakG);
-    __m256d g = _mm256_add_pd(leakG, inG);
-    __m256d ge = _mm256_add_pd(leakGxE, inGE);
-    const __m256d synapticCurrent = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(v, inG), inGE), zero);
-    const __m256d synapticConductance = _mm256_add_pd(zero, inG);
-    const __m256d gAhpNew = _mm256_add_pd(_mm256_mul_pd(spiked, deltaGAhp), _mm256_mul_pd(gAhp, ahpDecay));
-    const __m256d ahpCurrent = _mm256_mul_pd(_mm256_sub_pd(leakE, v), gAhpNew);
-    g = _mm256_add_pd(g, gAhpNew);
-    ge = _mm256_add_pd(ge, _mm256_mul_pd(gAhpNew, ahpE));
-    __m256d net = _mm256_sub_pd(ge, pump);
-    net = _mm256_add_pd(_mm256_add_pd(net, current), zero);
-    if (_mm256_movemask_pd(_mm256_cmp_pd(g, zero, _CMP_GT_OQ)) != 0xf)
+    const PlainValues<Doubles4> values{.leakG = a.x[1],
+                                       .leakE = a.x[3],
+                                       .cap = b.x[0],
+                                       .theta0 = b.x[2],
+                                       .accom = b.x[3],
+                                       .accomC = c.x[0],
+                                       .relAccom = c.x[1],
+                                       .deltaGAhp = c.x[2],
+                                       .ahpDecay = c.x[3],
+                                       .ahpE = d.x[0],
+                                       .v = v,
+                                       .theta = e.x[0],
+                                       .gAhp = e.x[1],
+                                       .spiked = spiked};
+    const Doubles4 current = tonic + ext;
+    const PlainMembrane m = StepPlainMembrane<Doubles4>(values, values.leakG + inG, leakGxE + inGE);
+    const Doubles4 net = m.ge - pump + current + 0.0;
+    if (_mm256_movemask_pd(_mm256_cmp_pd(m.g, zero, _CMP_GT_OQ)) != 0xf)
         return -1;
-    const __m256d negG = _mm256_xor_pd(g, _mm256_set1_pd(-0.0));
-    const __m256d f = InlineExp4<false>(_mm256_div_pd(_mm256_mul_pd(negG, _mm256_set1_pd(dt)), cap));
-    const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d vNew =
-        _mm256_add_pd(_mm256_mul_pd(_mm256_div_pd(net, g), _mm256_sub_pd(one, f)), _mm256_mul_pd(f, v));
+    const __m256d vNew = NeuronStep::ExpEulerPotential<Doubles4>(
+        v, net, m.g, InlineExp4<false>(NeuronStep::ExpEulerArgument<Doubles4>(m.g, dt, values.cap)));
     const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), vNew);
     if (_mm256_movemask_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(double(FLT_MAX)), _CMP_LE_OQ)) != 0xf)
         return -1;
-    const __m256d thetaNew = _mm256_add_pd(_mm256_add_pd(theta0, _mm256_mul_pd(_mm256_sub_pd(theta, theta0), accom)),
-                                           _mm256_mul_pd(_mm256_mul_pd(_mm256_sub_pd(vNew, leakE), relAccom), accomC));
-    // NeuronStep::Fires: a refractory countdown runs down; else a potential above the
-    // threshold fires where firing is possible, starting it.
-    const __m256d refractoryNow = _mm256_cmp_pd(countdown, zero, _CMP_GT_OQ);
-    __m256d fires = _mm256_andnot_pd(refractoryNow, _mm256_cmp_pd(vNew, thetaNew, _CMP_GT_OQ));
-    if (spikesOff)
-        fires = zero;
-    const __m256d countdownNew =
-        Select(refractoryNow, _mm256_sub_pd(countdown, _mm256_set1_pd(dt)), Select(fires, refractory, countdown));
+    const __m256d thetaNew = PlainThreshold(values, Doubles4(vNew)), gAhpNew = m.gAhp;
+    const QuietShown<Doubles4> shown = ShowQuietInput<Doubles4>(v, inG, inGE);
+    Doubles4 countdownNew = countdown;
+    const __m256d fires = __m256d(
+        NeuronStep::FiresIn<Doubles4>(countdownNew, dt, !spikesOff, Doubles4(vNew), Doubles4(thetaNew), refractory));
     const int spikes = _mm256_movemask_pd(fires);
-    const __m256d potential = Select(fires, spikePeak, vNew);
-    const __m256d membraneConductance = _mm256_add_pd(g, zero);
+    const __m256d potential = _mm256_blendv_pd(vNew, spikePeak, fires);
+    const __m256d membraneConductance = m.g + 0.0;
 
     // The input's decay (FinishRecordStep): an active one above 0 decays, and one at 0
     // is active no longer. Then the stores.
     const __m256d decays = _mm256_andnot_pd(_mm256_castsi256_pd(idle), _mm256_cmp_pd(inputG, zero, _CMP_GT_OQ));
     const __m256d decayFactor = _mm256_setr_pd(r[0]->first.decayFactor, r[1]->first.decayFactor,
                                                r[2]->first.decayFactor, r[3]->first.decayFactor);
-    const __m256d decayedG = Select(decays, _mm256_mul_pd(inputG, decayFactor), inputG);
+    const __m256d decayedG = _mm256_blendv_pd(inputG, _mm256_mul_pd(inputG, decayFactor), decays);
     const int ended =
         _mm256_movemask_pd(_mm256_andnot_pd(_mm256_castsi256_pd(idle), _mm256_cmp_pd(decayedG, zero, _CMP_EQ_OQ)));
     {
@@ -229,7 +224,7 @@ struct Four {
             _mm256_storeu_pd(&n[j]->m_dExtCurrent, rows[j]);
     }
     {
-        __m256d x0 = potential, x1 = synapticCurrent, x2 = synapticConductance, x3 = membraneConductance;
+        __m256d x0 = potential, x1 = shown.current, x2 = shown.conductance, x3 = membraneConductance;
         Transpose(x0, x1, x2, x3);
         const __m256d rows[4] = {x0, x1, x2, x3};
 #pragma GCC unroll 4
@@ -238,7 +233,7 @@ struct Four {
     }
     {
         // m_dAhpCurrent and m_dRefractoryCountdown; m_dV and m_dLeakCurrent.
-        __m256d x0 = ahpCurrent, x1 = countdownNew, x2 = vNew, x3 = leakCurrent;
+        __m256d x0 = m.ahpCurrent, x1 = countdownNew, x2 = vNew, x3 = m.leakCurrent;
         Transpose(x0, x1, x2, x3);
         const __m256d rows[4] = {x0, x1, x2, x3};
 #pragma GCC unroll 4

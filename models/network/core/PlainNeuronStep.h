@@ -337,18 +337,26 @@ void AddTonicInput(const NeuronRecord& r, const RecordTypes& types, NeuronInputs
         TakeCouplingInput(r, x);
 }
 // The synaptic values shown, at potential v, of the spiking input in and the inputs x
-// through the neuron. After the sums: a store into the neuron could otherwise oblige the
-// compiler to read the record's values again. kInputs: the record has neuronInputs;
-// without, every input of x is 0, and so are the terms of noise and tonic input at a
-// potential that is a number: adding a zero then changes only a sum of -0 (to +0), which
-// the first 0 added does already.
+// through the neuron. kInputs: the record has neuronInputs; without, every input of x is 0,
+// and so are the terms of noise and tonic input at a potential that is a number: adding a
+// zero then changes only a sum of -0 (to +0), which the first 0 added does already. The
+// one lane's form of a record without, of its spiking input's sums g and ge, is also the
+// four's (PlainFourStep.h).
+template <class V> struct QuietShown {
+    V current, conductance;
+};
+template <class V> [[gnu::always_inline]] inline QuietShown<V> ShowQuietInput(V v, V g, V ge)
+{
+    return {(v * g - ge) + 0.0, 0.0 + g};
+}
 template <bool kInputs>
 [[gnu::always_inline]] inline void ShowRecordInput(CNetworkNeuron& n, double v, const RecordInput& in,
                                                    const NeuronInputs& x)
 {
     if constexpr (!kInputs) {
-        n.m_display.synapticCurrent = (v * in.g - in.ge) + 0.0;
-        n.m_display.synapticConductance = 0.0 + in.g;
+        const QuietShown shown = ShowQuietInput(v, in.g, in.ge);
+        n.m_display.synapticCurrent = shown.current;
+        n.m_display.synapticConductance = shown.conductance;
         n.m_display.couplingCurrent = 0;
         return;
     }
@@ -495,6 +503,66 @@ template <bool kInputs>
     n.m_display.potential = r.spiked ? r.spikePeak : vNew;
 }
 
+// How a record's step of either kind opens: its neuron, its potential, its current (the
+// tonic, the external and a noisy one's noise current), its spontaneous inputs counted
+// down into its spiking input, and what it takes through the neuron before the
+// channels' step.
+struct RecordStepOpening {
+    CNetworkNeuron& n;
+    double v, current;
+    RecordInput in;
+    NeuronInputs x;
+};
+template <bool kInputs>
+[[gnu::always_inline]] inline RecordStepOpening OpenRecordStep(NeuronRecord& r, SynapticConductance* inputs,
+                                                               const RecordTypes& types, double dt, bool synapsesOff)
+{
+    CNetworkNeuron& n = *r.neuron;
+    const double v = r.v;
+    if constexpr (kInputs)
+        StartIonCurrents(n);
+    const double current = kInputs ? RecordCurrent(r, n) : r.tonic + n.m_dExtCurrent;
+    if constexpr (kInputs)
+        StepRecordSpontaneous(r, inputs, types, dt, synapsesOff);
+    const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
+    return {n, v, current, in, kInputs ? TakeInputsBeforeChannels(r, types, synapsesOff) : NeuronInputs{}};
+}
+
+// An integrate-and-fire record's values that its step reads, of one record (V a double)
+// or of four side by side (PlainFourStep.h).
+template <class V> struct PlainValues {
+    V leakG, leakE, cap, theta0, accom, accomC, relAccom, deltaGAhp, ahpDecay, ahpE;
+    V v, theta, gAhp, spiked;
+};
+inline PlainValues<double> PlainValuesOf(const NeuronRecord& r)
+{
+    return {r.leakG,     r.leakE,    r.cap,  r.theta0, r.accom, r.accomC, r.relAccom,
+            r.deltaGAhp, r.ahpDecay, r.ahpE, r.v,      r.theta, r.gAhp,   double(r.spiked)};
+}
+
+// What an integrate-and-fire step works out once its inputs are summed into the
+// conductance g and drive ge with the leak's, before its new potential: the leak
+// current, the AHP conductance and current, and the conductance and drive with the
+// AHP's. Then, from the new potential, the threshold. Written once for one record (V a
+// double) and four (NeuronStep).
+template <class V> struct PlainMembrane {
+    V leakCurrent, gAhp, ahpCurrent, g, ge;
+};
+template <class V> [[gnu::always_inline]] inline PlainMembrane<V> StepPlainMembrane(const PlainValues<V>& r, V g, V ge)
+{
+    PlainMembrane<V> m;
+    m.leakCurrent = (r.v - r.leakE) * r.leakG;
+    m.gAhp = NeuronStep::NextAhpConductance(r.spiked, r.gAhp, r.deltaGAhp, r.ahpDecay);
+    m.ahpCurrent = (r.leakE - r.v) * m.gAhp;
+    m.g = g + m.gAhp;
+    m.ge = ge + m.gAhp * r.ahpE;
+    return m;
+}
+template <class V> [[gnu::always_inline]] inline V PlainThreshold(const PlainValues<V>& r, V vNew)
+{
+    return NeuronStep::NextThreshold(r.theta, r.theta0, r.accom, vNew, r.leakE, r.relAccom, r.accomC);
+}
+
 // One step of an integrate-and-fire neuron from its record and the spike test (synapsesOff: Cd
 // applied; spikesOff: TTX applied), with the equilibria of the spiking types; the values
 // the program reads go to the neuron. False when the potential is not a number (the user
@@ -512,22 +580,17 @@ template <bool kInputs, bool kChannels = false, class E = LibmExp>
                                                    RecordTypes types, bool synapsesOff, bool spikesOff,
                                                    HHRunRecords* channelRecords = nullptr)
 {
-    CNetworkNeuron& n = *r.neuron;
-    const double v = r.v;
-    if constexpr (kInputs)
-        StartIonCurrents(n);
-    const double current = kInputs ? RecordCurrent(r, n) : r.tonic + n.m_dExtCurrent;
-    if constexpr (kInputs)
-        StepRecordSpontaneous(r, inputs, types, dt, synapsesOff);
-    const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
-    NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, types, synapsesOff) : NeuronInputs{};
+    RecordStepOpening opening = OpenRecordStep<kInputs>(r, inputs, types, dt, synapsesOff);
+    CNetworkNeuron& n = opening.n;
+    const double v = opening.v, current = opening.current;
+    const RecordInput& in = opening.in;
+    NeuronInputs& x = opening.x;
     RecordInput channels;
     if constexpr (kChannels)
         if (!StepPlainChannels(r, *channelRecords, n, dt, channels))
             return false;
     if constexpr (kInputs)
         TakeInputsAfterChannels(r, types, dt, x);
-    const double leakCurrent = (v - r.leakE) * r.leakG;
     double g = r.leakG;
     double ge = r.leakGxE;
     if constexpr (kChannels) {
@@ -540,25 +603,25 @@ template <bool kInputs, bool kChannels = false, class E = LibmExp>
         g = g + x.noise.g + x.tonic.g;
         ge = ge + x.noise.ge + x.tonic.ge;
     }
-    ShowRecordInput<kInputs>(n, v, in, x);
-    r.gAhp = NeuronStep::NextAhpConductance(r.spiked, r.gAhp, r.deltaGAhp, r.ahpDecay);
-    const double ahpCurrent = (r.leakE - v) * r.gAhp;
-    g += r.gAhp;
-    ge += r.gAhp * r.ahpE;
-    double net = ge;
+    const PlainValues<double> values = PlainValuesOf(r);
+    const PlainMembrane m = StepPlainMembrane(values, g, ge);
+    double net = m.ge;
     if constexpr (kChannels)
         net = net - n.m_dGHKCurrent;
     net = net - (kInputs ? x.pump : r.pump);
     if constexpr (kInputs)
         net -= x.gradedI;
     net = net + current + x.coupling;
-    double vNew = NeuronStep::NextPotential<E>(v, net, g, dt, r.cap);
-    r.theta = NeuronStep::NextThreshold(r.theta, r.theta0, r.accom, vNew, r.leakE, r.relAccom, r.accomC);
-    n.m_dTheta = r.theta;
-    n.m_dGAhp = r.gAhp;
-    n.m_dAhpCurrent = ahpCurrent;
-    n.m_dLeakCurrent = leakCurrent;
-    if (!FinishRecordStep(r, inputs, n, vNew, current, g, x))
+    double vNew = NeuronStep::NextPotential<E>(v, net, m.g, dt, r.cap);
+    const double theta = PlainThreshold(values, vNew);
+    ShowRecordInput<kInputs>(n, v, in, x);
+    r.gAhp = m.gAhp;
+    r.theta = theta;
+    n.m_dTheta = theta;
+    n.m_dGAhp = m.gAhp;
+    n.m_dAhpCurrent = m.ahpCurrent;
+    n.m_dLeakCurrent = m.leakCurrent;
+    if (!FinishRecordStep(r, inputs, n, vNew, current, m.g, x))
         return false;
     if constexpr (kInputs) {
         vNew = AddRecordMembraneNoise(r, n, vNew);

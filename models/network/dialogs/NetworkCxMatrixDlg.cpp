@@ -218,17 +218,39 @@ bool CNetworkCxMatrixDlg::ReadRecord(CCxMatrix& record)
 
 bool CNetworkCxMatrixDlg::Store(const CCxMatrix& record, int i)
 {
-    // A matrix of millions of pairs takes a while: it shows its progress, and a cancel
-    // leaves the circuit and the stored matrices as they were.
-    const auto pairs = std::int64_t(record.m_pre.size()) * std::int64_t(record.m_post.size());
-    CWorkProgress progress(pairs, kQuietPairs, this);
+    // A matrix of millions of pairs takes a while, and so does laying out what it made:
+    // the bar shows both, each by its cost, and a cancel in either leaves the circuit and
+    // the stored matrices as they were.
     const auto perSource = std::int64_t(record.m_post.size());
-    if (!record.Apply(m_network, [&](std::int64_t done, std::int64_t) { return progress.Reached(done * perSource); }))
+    const auto pairs = std::int64_t(record.m_pre.size()) * perSource;
+    const double share = std::clamp(record.m_nProbability, 0, 100) / 100.0;
+    const double perPair = 1.0 + share * double(CCxMatrix::kPairsPerConnexion);
+    const auto making = std::int64_t(double(pairs) * perPair);
+    const std::int64_t after =
+        m_afterMaking.work ? std::int64_t(double(m_network.m_circuit.m_cxList.GetSize()) + share * double(pairs)) *
+                                 m_afterMaking.pairsPerConnexion
+                           : 0;
+    CWorkProgress progress(making + after, kQuietPairs, this);
+    CxMatrixUndo undo;
+    if (!record.Apply(
+            m_network,
+            [&](std::int64_t done, std::int64_t) {
+                return progress.Reached(std::int64_t(double(done * perSource) * perPair));
+            },
+            &undo))
         return false;
+    const bool laidOut = !m_afterMaking.work || m_afterMaking.work([&](std::int64_t done, std::int64_t total) {
+        return progress.Reached(making + (total > 0 ? after * done / total : after));
+    });
+    if (!laidOut || !progress.Finished()) {
+        undo.TakeBack(m_network);
+        return false;
+    }
     if (i >= 0)
         m_network.m_circuit.m_matrices[size_t(i)] = record;
     else
         m_network.m_circuit.m_matrices.push_back(record);
+    m_bChanged = true;
     return true;
 }
 
@@ -299,5 +321,6 @@ void CNetworkCxMatrixDlg::OnDelete()
     if (m_nCurrent < 0)
         return;
     m_network.RemoveMatrixEntry(m_nCurrent);
+    m_bChanged = true;
     EndDialog(IDOK);
 }

@@ -10,6 +10,7 @@
 #include "models/network/core/CxMatrix.h"
 
 #include <cstdint>
+#include <functional>
 
 class CEditID;
 class CNetworkData;
@@ -48,6 +49,18 @@ public:
     void OnOK() override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // What follows the making of a matrix before it counts, in the same progress window
+    // (the view laying the connexions out): told as done of total, false when the user
+    // cancelled there, and the making is taken back. Its cost for each connexion of the
+    // circuit, in source-target pairs of the making, sizes its share of the bar.
+    struct AfterMaking {
+        std::function<bool(const CCxMatrix::Progress&)> work;
+        std::int64_t pairsPerConnexion = 0;
+    };
+    void SetAfterMaking(AfterMaking after) { m_afterMaking = std::move(after); }
+    // Whether the network changed (OK, "Delete", a switch that saved a matrix).
+    bool ChangedNetwork() const { return m_bChanged; }
+
     // The stored matrix edited (0-based), -1 for a new one.
     int Current() const { return m_nCurrent; }
     // The Matrix ID edit took another value: the switch, with its questions.
@@ -81,4 +94,6 @@ private:
     CNumericEditWithSpin* m_pProbability = nullptr; // children of the dialog
     CEditID* m_pMatrixID = nullptr;
     int m_nCurrent = -1;
+    AfterMaking m_afterMaking;
+    bool m_bChanged = false;
 };

@@ -304,8 +304,14 @@ void CNetworkNeuronProps::OnValueChanged(int id)
     CNetworkNeuron& n = Neuron();
     if (id == IDC_RI)
         ShowLinkResistance();
-    if (id == IDC_DIAMETER)
-        n.m_dNeuronFactor = n.m_dDiameter / 50;
+    if (id == IDC_DIAMETER || id == IDC_LENGTH) {
+        // The neuron grows round its centre, which stays on its grid node: saved and opened
+        // again (which snaps to the grid), it is where it was.
+        const CPoint centre = n.GetCentre();
+        if (id == IDC_DIAMETER)
+            n.m_dNeuronFactor = n.m_dDiameter / 50;
+        n.MoveCentreTo(centre.x, centre.y);
+    }
     if (id == IDC_LENGTH || id == IDC_LEAK_G || id == IDC_DIAMETER || id == IDC_CAPACITANCE) {
         ShowDerivedValues();
         m_host.Edited({EditorEdit::kCircuit});

@@ -92,11 +92,14 @@ void CopyPermitted(const CNetworkNeuron& s, CNetworkNeuron& t, const NeuronPermi
         t.name = s.name;
     copy(PermSetupColour, &CNetworkNeuron::m_fillColour);
     copy(PermTraceColour, &CNetworkNeuron::m_secondColour);
+    // A neuron of another size or shape stays centred where it was (on its grid node).
+    const CPoint centre = t.GetCentre();
     copy(PermOrientation, &CNetworkNeuron::m_nCompartment);
     copy(PermShape, &CNetworkNeuron::m_bCylinder);
     copy(PermDiameter, &CNetworkNeuron::m_dDiameter);
     copy(PermDiameter, &CNetworkNeuron::m_dNeuronFactor);
     copy(PermLength, &CNetworkNeuron::m_dLength);
+    t.MoveCentreTo(centre.x, centre.y);
     const std::pair<NeuronPermission, int> means[] = {{PermLeakE, P::kLeakE},
                                                       {PermLeakG, P::kLeakG},
                                                       {PermCapacitance, P::kCapacitance},

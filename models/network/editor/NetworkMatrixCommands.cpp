@@ -3,6 +3,7 @@
 // connexions click by click, and the random connexion strength.
 #include "models/network/editor/NetworkMatrixCommands.h"
 
+#include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkCxMatrixDlg.h"
@@ -15,6 +16,10 @@
 #include <functional>
 
 namespace {
+// Laying out one connexion costs about as much as drawing so many source-target pairs of a
+// matrix: the share of the define's progress bar that the layout takes.
+constexpr std::int64_t kLayoutPairsPerConnexion = 150;
+
 // Connexions were made or deleted: every view hears of it (the activity marks of the run
 // that pointed at them go), this one repaints with new tooltips.
 void MatrixCircuitEdited(INetworkSetupView& view)
@@ -24,9 +29,18 @@ void MatrixCircuitEdited(INetworkSetupView& view)
     view.Edited({EditorEdit::kCircuit});
 }
 
+// A run in progress (or paused) goes on with the connexions as they are after an edit;
+// without one, the next Start prepares them as they are, and nothing is made for the run
+// now (a million connexions' run values take seconds).
+void RunTakesConnexions(CNetworkData& data)
+{
+    if (RunState == RUN_RUNNING || RunState == RUN_PAUSED)
+        data.m_runControl.Edited({NetworkEdit::kConnexions});
+}
+
 // An edit that makes or deletes connexions, during a run (or a pause) too: the objects
 // first take what the run holds (so that a connexion made at a deleted one's address is not
-// taken for it), and the run goes on with the connexions as they are after it.
+// taken for it).
 void EditConnexions(INetworkSetupView& view, const std::function<void(CNetworkData&)>& edit)
 {
     CNetworkData* data = view.Circuit();
@@ -34,7 +48,7 @@ void EditConnexions(INetworkSetupView& view, const std::function<void(CNetworkDa
         return;
     data->m_runState.GiveBackConnexions();
     edit(*data);
-    data->m_runControl.Edited({NetworkEdit::kConnexions});
+    RunTakesConnexions(*data);
     MatrixCircuitEdited(view);
 }
 
@@ -54,13 +68,22 @@ void MultiDeleteConnexions(INetworkSetupView& view)
     });
 }
 
-void DefineMatrix(INetworkSetupView& view)
+// The view lays the new connexions out in the making's progress window, so that a cancel
+// there takes the matrix back too. A matrix saved while switching stays, even after
+// Cancel; a cancelled making changes nothing.
+void DefineMatrix(INetworkSetupView& view, CNetworkData& data)
 {
-    // A matrix saved while switching stays, even after Cancel.
-    EditConnexions(view, [&view](CNetworkData& data) {
-        CNetworkCxMatrixDlg dlg(data, view.DialogParent());
-        dlg.DoModal();
-    });
+    data.m_runState.GiveBackConnexions();
+    CNetworkCxMatrixDlg dlg(data, view.DialogParent());
+    dlg.SetAfterMaking(
+        {[&view](const CCxMatrix::Progress& told) { return view.LayOutConnexions(told); }, kLayoutPairsPerConnexion});
+    dlg.DoModal();
+    if (dlg.ChangedNetwork()) {
+        RunTakesConnexions(data);
+        MatrixCircuitEdited(view);
+    } else {
+        view.Repaint();
+    }
 }
 } // namespace
 
@@ -77,8 +100,8 @@ void AddMatrixCommands(INetworkSetupView& view)
         };
     };
     view.OfferCommand(ID_NET_DEFINE_MATRIX, [&view] {
-        if (view.Circuit())
-            DefineMatrix(view);
+        if (CNetworkData* data = view.Circuit())
+            DefineMatrix(view, *data);
     });
     view.OfferCommand(ID_NET_RERANDOMIZE_MATRICES,
                       [&view] { EditConnexions(view, [](CNetworkData& d) { d.ReapplyMatrices(); }); });

@@ -165,6 +165,15 @@ void CNetworkSetup::OnUpdate(int hint)
     CBaseSetup::OnUpdate(hint);
 }
 
+// Only a view that shows connexions lays them out; the others' next paint would not.
+bool CNetworkSetup::LayOutConnexions(const std::function<bool(std::int64_t, std::int64_t)>& progress)
+{
+    CNetworkData* data = Data();
+    if (!data || !isVisible() || !data->m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
+        return true;
+    return m_painter.LayOutConnexions(*data, progress);
+}
+
 // ---- The layout area ----
 
 void CNetworkSetup::GrowLayoutToFit()

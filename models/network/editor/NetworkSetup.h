@@ -80,6 +80,7 @@ public:
     CNetworkControlPane* ControlPane() const;
     void DeleteSelection() override;
     void RebuildTooltips() override;
+    bool LayOutConnexions(const std::function<bool(std::int64_t, std::int64_t)>& progress) override;
     // The tooltip of what lies under a layout point; empty when nothing has one.
     QString TooltipTextAt(CPoint layout, CRect* over = nullptr) const;
     void TrackGroup(int g) override;

@@ -45,8 +45,17 @@ void CNetworkSetupPainter::Draw(CDC& dc, CNetworkData* data, const Frame& frame)
     data->m_layout.m_nGridRows = grid.linesY;
     dc.SetBkMode(TRANSPARENT);
     frame.scene.Draw(dc, clip, 1, 5);
-    if (data->m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
-        DrawConnexions(dc, *data, frame, clip);
+    if (data->m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions]) {
+        // The lanes of a crowded neuron at the layout's edge reach past it: its symbols stay
+        // inside the frame, off whatever lies beside the layout.
+        dc.IntersectClipRect(layout);
+        CRect inside;
+        inside.IntersectRect(clip, layout);
+        DrawConnexions(dc, *data, frame, inside);
+        CRect device = clip;
+        device.OffsetRect(-frame.scroll.x, -frame.scroll.y);
+        dc.SelectClipRect(device);
+    }
     DrawCompartmentLinks(dc, *data);
     DrawGroupTracker(dc, *data, frame.trackedGroup);
     dc.SetViewportOrg(origin.x, origin.y);
@@ -92,6 +101,27 @@ struct Digest {
     void AddReal(double v) { Add(std::bit_cast<std::int64_t>(v)); }
 };
 
+// Makes the image of the size, transparent, unless it has that size: false when it cannot.
+bool SizeLayer(QImage& image, QSize size)
+{
+    if (image.size() == size)
+        return true;
+    image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return false;
+    image.fill(Qt::transparent);
+    return true;
+}
+
+// Copies r (device pixels, within both images of one size and format).
+void CopyPixels(const QImage& from, QImage& to, CRect r)
+{
+    r.IntersectRect(r, CRect(0, 0, to.width(), to.height()));
+    for (int y = r.top; y < r.bottom; ++y)
+        std::memcpy(to.scanLine(y) + size_t(r.left) * 4, from.constScanLine(y) + size_t(r.left) * 4,
+                    size_t(r.Width()) * 4);
+}
+
 // Makes r (device pixels, within the image) transparent.
 void ClearPixels(QImage& image, CRect r)
 {
@@ -99,6 +129,9 @@ void ClearPixels(QImage& image, CRect r)
     for (int y = r.top; y < r.bottom; ++y)
         std::memset(image.scanLine(y) + size_t(r.left) * 4, 0, size_t(r.Width()) * 4);
 }
+
+// The side of the tiles the changed areas are gathered on before they are painted again.
+constexpr int kTile = 32;
 
 } // namespace
 
@@ -144,12 +177,14 @@ void CNetworkSetupPainter::DrawConnexions(CDC& dc, CNetworkData& data, const Fra
     m_layout.Update(data);
     const std::uint64_t look = LookDigest(data, dc, frame.size);
     const CPoint scroll = frame.scroll;
-    // Painting again only the tiles along the changed lines left a pixel unlike a fresh
-    // view's in a few cases: any change paints the layer whole until that is found.
-    if (m_layout.WholeChanged() || !m_layout.ChangedAreas().empty() || look != m_look || m_cxLayer.size() != frame.size)
+    if (m_layout.WholeChanged() || look != m_look || m_cxLayer.size() != frame.size) {
         PaintConnexionLayer(data, dc, frame, {CRect(0, 0, frame.size.width(), frame.size.height())});
-    else if (scroll != m_cxLayerScroll)
-        ScrollConnexionLayer(data, dc, frame);
+    } else {
+        if (scroll != m_cxLayerScroll)
+            ScrollConnexionLayer(data, dc, frame);
+        if (!m_layout.ChangedAreas().empty())
+            PaintConnexionLayer(data, dc, frame, ChangedClientAreas(frame));
+    }
     m_layout.ChangesPainted();
     m_look = look;
     m_cxLayerScroll = scroll;
@@ -159,6 +194,43 @@ void CNetworkSetupPainter::DrawConnexions(CDC& dc, CNetworkData& data, const Fra
         return;
     }
     dc.DrawImage(scroll.x, scroll.y, m_cxLayer);
+}
+
+std::vector<CRect> CNetworkSetupPainter::ChangedClientAreas(const Frame& frame) const
+{
+    const int w = frame.size.width(), h = frame.size.height();
+    const int columns = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
+    std::vector<std::uint8_t> changed(size_t(columns) * size_t(rows), 0);
+    const CRect client(0, 0, w, h);
+    for (CRect r : m_layout.ChangedAreas()) {
+        r.OffsetRect(-frame.scroll.x, -frame.scroll.y);
+        if (!r.IntersectRect(r, client))
+            continue;
+        for (int row = r.top / kTile; row <= (r.bottom - 1) / kTile; ++row)
+            std::fill_n(changed.begin() + row * columns + r.left / kTile, (r.right - 1) / kTile - r.left / kTile + 1,
+                        std::uint8_t(1));
+    }
+    // Each row's runs of changed tiles, a run joined to the one of the same columns above.
+    std::vector<CRect> areas;
+    for (int row = 0; row < rows; ++row)
+        for (int c = 0; c < columns;) {
+            if (!changed[size_t(row * columns + c)]) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < columns && changed[size_t(row * columns + c)])
+                ++c;
+            const CRect run(first * kTile, row * kTile, std::min(c * kTile, w), std::min((row + 1) * kTile, h));
+            const auto above = std::find_if(areas.begin(), areas.end(), [&run](const CRect& a) {
+                return a.left == run.left && a.right == run.right && a.bottom == run.top;
+            });
+            if (above != areas.end())
+                above->bottom = run.bottom;
+            else
+                areas.push_back(run);
+        }
+    return areas;
 }
 
 // The layer's picture moves with the scroll; only the strips it uncovers are painted.
@@ -194,12 +266,9 @@ void CNetworkSetupPainter::ScrollConnexionLayer(const CNetworkData& data, const 
 void CNetworkSetupPainter::PaintConnexionLayer(const CNetworkData& data, const CDC& like, const Frame& frame,
                                                const std::vector<CRect>& parts)
 {
-    if (m_cxLayer.size() != frame.size) {
-        m_cxLayer = QImage(frame.size, QImage::Format_ARGB32_Premultiplied);
-        if (m_cxLayer.isNull())
-            return;
-        m_cxLayer.fill(Qt::transparent);
-    }
+    const CRect client(0, 0, frame.size.width(), frame.size.height());
+    if (!SizeLayer(m_cxLayer, frame.size))
+        return;
     CRect all;
     for (const CRect& part : parts)
         if (!part.IsRectEmpty())
@@ -208,18 +277,27 @@ void CNetworkSetupPainter::PaintConnexionLayer(const CNetworkData& data, const C
         return;
     all.OffsetRect(frame.scroll.x, frame.scroll.y);
     ConnexionsIn(all, m_which);
-    CDC dc(m_cxLayer);
-    dc.SelectObject(like.GetCurrentFont());
-    dc.SetTextColor(like.GetTextColor());
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetViewportOrg(-frame.scroll.x, -frame.scroll.y);
-    for (const CRect& part : parts) {
-        if (part.IsRectEmpty())
-            continue;
-        ClearPixels(m_cxLayer, part);
-        dc.SelectClipRect(part);
-        PaintConnexions(data, dc, dc.GetClipBox(), m_which);
+    // Every line is drawn whole, clipped to the client as a layer painted whole clips it:
+    // a clip at a part's edge moves the pixels of a line that crosses it. Parts are drawn
+    // so on a scratch layer and copied from it.
+    const bool whole = parts.size() == 1 && parts[0] == client;
+    if (!whole && !SizeLayer(m_scratch, frame.size))
+        return;
+    QImage& target = whole ? m_cxLayer : m_scratch;
+    for (const CRect& part : parts)
+        ClearPixels(target, part);
+    {
+        CDC dc(target);
+        dc.SelectObject(like.GetCurrentFont());
+        dc.SetTextColor(like.GetTextColor());
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetViewportOrg(-frame.scroll.x, -frame.scroll.y);
+        dc.SelectClipRect(client);
+        PaintConnexions(data, dc, all, m_which);
     }
+    if (!whole)
+        for (const CRect& part : parts)
+            CopyPixels(m_scratch, m_cxLayer, part);
 }
 
 void CNetworkSetupPainter::ConnexionsIn(const CRect& area, std::vector<int>& which) const

@@ -52,6 +52,8 @@ private:
     // A digest of what every connexion's look reads beside its own fields: how the symbols
     // are filled, the text's font and colour, and the layer's size.
     static std::uint64_t LookDigest(const CNetworkData& data, const CDC& dc, QSize size);
+    // The client areas where the layout changed, on a grid of tiles joined into rows.
+    std::vector<CRect> ChangedClientAreas(const Frame& frame) const;
     void PaintConnexionLayer(const CNetworkData& data, const CDC& like, const Frame& frame,
                              const std::vector<CRect>& parts);
     void ScrollConnexionLayer(const CNetworkData& data, const CDC& like, const Frame& frame);
@@ -67,6 +69,7 @@ private:
     bool m_bLayingOut = false;
     std::vector<int> m_which; // a paint's connexions, kept to spare their allocation
     QImage m_cxLayer;         // the connexions over the client, on transparency
+    QImage m_scratch;         // where the parts painted again are drawn before they are copied
     CPoint m_cxLayerScroll;   // the scroll position m_cxLayer was painted at
     QByteArray m_bitmapBytes; // the layout bitmap decoded last: its picture, and as drawn
     QImage m_bitmap;

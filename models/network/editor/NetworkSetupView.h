@@ -8,6 +8,7 @@
 #include "platform/Types.h"
 #include "views/DiagramEditor.h"
 
+#include <cstdint>
 #include <functional>
 
 class CAddInList;
@@ -80,6 +81,9 @@ public:
     virtual CRect GetLayoutRect() const = 0;
     virtual void GrowLayoutToFit() = 0;
     virtual void RebuildTooltips() = 0;
+    // The connexions laid out for the picture now rather than in the next paint, told as
+    // done of total; false when that stopped it (a cancel).
+    virtual bool LayOutConnexions(const std::function<bool(std::int64_t, std::int64_t)>& progress) = 0;
     // The control pane's form (null without a pane).
     virtual CNetworkControlDlg* ControlDlg() const = 0;
     // The resize tracker shown on group g (-1: none).

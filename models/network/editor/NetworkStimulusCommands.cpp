@@ -14,14 +14,52 @@
 #include "models/network/editor/NetworkCxCommands.h"
 #include "models/network/editor/NetworkSetupIds.h"
 #include "models/network/editor/NetworkSetupWindows.h"
+#include "platform/AppServices.h"
 
 #include <vector>
 
 namespace {
 
+const QString kStimDragHint = QStringLiteral("Drag from the neuron towards where its stimulus marker goes.");
+
 bool CtxValidIndex(int i, int count)
 {
     return i >= 0 && i < count;
+}
+
+bool Meets(const CRect& a, const CRect& b)
+{
+    CRect both;
+    return both.IntersectRect(a, b);
+}
+
+// Whether a marker there would cover a connexion's symbol, a neuron or another marker.
+bool MarkerCovers(const NetworkCircuit& circuit, const CRect& r)
+{
+    for (int i = 0; i < circuit.m_cxList.GetSize(); ++i) {
+        const CNetworkConnexion& cx = *circuit.m_cxList.At(i);
+        if (!cx.m_path.empty() && Meets(cx.GetRect(), r))
+            return true;
+    }
+    for (int i = 0; i < circuit.NeuronCount(); ++i)
+        if (Meets(circuit.Neuron(i)->GetDrawRect(), r))
+            return true;
+    for (int i = 0; i < circuit.m_stimMarkers.GetSize(); ++i)
+        if (Meets(circuit.StimMarker(i)->GetRect(), r))
+            return true;
+    return false;
+}
+
+// A click that never left the neuron gives no direction: the marker takes the first side
+// where it covers nothing, or goes above the neuron.
+CPoint FreeMarkerSide(const NetworkCircuit& circuit, int neuron)
+{
+    static constexpr int kSides[][2] = {{0, -3}, {0, 3}, {-3, 0}, {3, 0}, {-2, -2}, {2, -2}, {-2, 2}, {2, 2}};
+    CNetworkNeuron* n = circuit.Neuron(neuron);
+    for (const auto& side : kSides)
+        if (!MarkerCovers(circuit, CNetworkStimUI(n, nullptr, side[0], side[1]).GetRect()))
+            return CPoint(side[0], side[1]);
+    return CPoint(kSides[0][0], kSides[0][1]);
 }
 
 // The marker goes, and its stimulus with it when no other marker shows it; the control
@@ -135,11 +173,26 @@ void AddStimulusCommands(INetworkSetupView& view)
     view.OfferCommand(
         ID_NET_ADD_STIM,
         [&view] {
-            view.ArmPick(DiagramMode::Line, INetworkSetupView::kNeuronLayer, [&view](const DiagramPick& pick) {
-                const CNetworkData* data = view.Circuit();
-                if (data && pick.from && pick.from.index < data->m_circuit.NeuronCount())
-                    AddStimulusTowards(view, pick.from.index, pick.release);
-            });
+            IAppServices::Get().SetStatusText(0, kStimDragHint);
+            const auto ended = [] { IAppServices::Get().SetStatusText(0, QString()); };
+            view.ArmPick(
+                DiagramMode::Line, INetworkSetupView::kNeuronLayer,
+                [&view, ended](const DiagramPick& pick) {
+                    ended();
+                    const CNetworkData* data = view.Circuit();
+                    if (!data || !pick.from || pick.from.index >= data->m_circuit.NeuronCount())
+                        return;
+                    const int neuron = pick.from.index;
+                    if (!data->m_circuit.Neuron(neuron)->GetDrawRect().PtInRect(pick.release)) {
+                        AddStimulusTowards(view, neuron, pick.release);
+                        return;
+                    }
+                    const CPoint side = FreeMarkerSide(data->m_circuit, neuron);
+                    AddStimulusToNeuron(view, neuron, side.x, side.y);
+                    if (view.Document())
+                        view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+                },
+                ended);
         },
         false);
     view.OfferCommand(ID_NET_DELETE_ALL_STIM, [&view] {

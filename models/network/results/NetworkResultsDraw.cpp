@@ -132,6 +132,13 @@ void CNetworkResults::OnRunStarted(bool resumed)
 {
     CScrollingScopeView::OnRunStarted(resumed);
     m_pRunLabelTimer->start();
+    if (!resumed) {
+        // Shown running at once: a large network's first steps take a while.
+        for (const int id : {IDC_START, IDC_END})
+            if (QWidget* button = GetDlgItem(this, id))
+                button->repaint();
+        m_pNetData->m_runControl.PrepareSteps();
+    }
 }
 
 // A paused run shows its last step: bars or a line held back for the next screen refresh

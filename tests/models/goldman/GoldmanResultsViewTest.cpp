@@ -459,6 +459,51 @@ TEST_F(GoldmanResultsTest, AFrameRepaintsOnlyTheRowsOfTheTracesThatMoved)
     results->removeEventFilter(&recorder);
 }
 
+// A chart that no step can change costs nothing: without noise, once every trace holds
+// only its present value, a step asks for no next step; the noise box, or an edit of the
+// model, wakes the run again. With noise every step asks for the next.
+TEST_F(GoldmanResultsTest, AChartNoStepCanChangeAsksForNoStepUntilSomethingChanges)
+{
+    ASSERT_EQ(RunState, RUN_RUNNING);
+    QCoreApplication::processEvents();
+    // Takes one step once a frame has passed; how often the run then asked for a step.
+    const auto step = [this] {
+        QTest::qWait(40);
+        const long steps = results->m_nSteps;
+        results->StepRun();
+        EXPECT_EQ(results->m_nSteps, steps + 1);
+        const int wakes = services.wakes;
+        QTest::qWait(100);
+        return services.wakes - wakes;
+    };
+    const auto clearNoise = [this] { std::fill(Data().m_noiseHistory.begin(), Data().m_noiseHistory.end(), 0.0f); };
+    Data().m_noiseOn = 1;
+    EXPECT_GE(step(), 1) << "noise";
+    ResultsButton(CGoldmanResults::IDC_NOISE)->click();
+    ASSERT_EQ(Data().m_noiseOn, 0);
+    EXPECT_GE(step(), 1) << "the noise drawn before scrolls by";
+    clearNoise();
+    EXPECT_EQ(step(), 0) << "nothing can change";
+    EXPECT_EQ(step(), 0) << "still nothing";
+
+    int wakes = services.wakes;
+    ResultsButton(CGoldmanResults::IDC_NOISE)->click();
+    EXPECT_EQ(services.wakes, wakes + 1) << "the noise box wakes the run";
+    EXPECT_GE(step(), 1);
+    ResultsButton(CGoldmanResults::IDC_NOISE)->click();
+    clearNoise();
+    EXPECT_EQ(step(), 0);
+
+    // An edit of the model: the new potentials scroll in, step after step.
+    wakes = services.wakes;
+    Data().m_KOut *= 2;
+    Data().Calculate();
+    doc.UpdateAllViews(0);
+    EXPECT_EQ(services.wakes, wakes + 1) << "the edit wakes the run";
+    EXPECT_GE(step(), 1);
+    EXPECT_GE(step(), 1);
+}
+
 // At a frame only the noisy membrane trace is placed again, and the paint of its rows
 // walks it and the one flat trace lying there, not the flat traces elsewhere. Frame after
 // frame, and after a flat trace jumps, the screen shows what a whole repaint draws.

@@ -629,19 +629,66 @@ TEST_F(HHResultsTest, TraceLabelsSitInTwoColumnsAndAlignUnderTheTopmostVisible)
 {
     HHView v;
     const int top = v.view.m_traceLabels.GetAt(0)->y;
+    const int left = v.view.m_rcFrame.left; // right of the axis panes
     for (int i = 0; i < CHHData::kTraces; ++i) {
         const CAddIn& label = *v.view.m_traceLabels.GetAt(i);
-        EXPECT_EQ(label.x, i % 2 == 0 ? 5 : 35) << i;
+        EXPECT_EQ(label.x, left + (i % 2 == 0 ? 5 : 35)) << i;
         EXPECT_EQ(label.y, top + 15 * (i / 2)) << i;
     }
     // Visible by default in current clamp: 0, 3, 4, 5, 8, 9; the topmost is label 0 at x 5.
     v.view.OnCmdMsg(CHHResults::ID_TRACE_IDS_ALIGN, nullptr);
     for (int i = 0; i < CHHData::kTraces; ++i) {
         const bool visible = i == 0 || i == 3 || i == 4 || i == 5 || i == 8 || i == 9;
-        EXPECT_EQ(v.view.m_traceLabels.GetAt(i)->x, visible || i % 2 == 0 ? 5 : 35) << i;
+        EXPECT_EQ(v.view.m_traceLabels.GetAt(i)->x, left + (visible || i % 2 == 0 ? 5 : 35)) << i;
     }
     v.view.OnCmdMsg(CHHResults::ID_TRACE_IDS_RESET, nullptr);
-    EXPECT_EQ(v.view.m_traceLabels.GetAt(3)->x, 35);
+    EXPECT_EQ(v.view.m_traceLabels.GetAt(3)->x, left + 35);
+}
+
+// Shown, the labels of the visible traces stand below every control of the results bar and
+// clear of the axis panes, inside the plot: placed before the view was first shown (as the
+// program makes it), and again after "Reset Positions".
+TEST_F(HHResultsTest, ShownTraceLabelsStandClearOfTheBarAndTheAxisPanes)
+{
+    TestDocument doc(std::make_unique<CHHData>());
+    CHHResults view;
+    view.SetDocument(&doc);
+    view.resize(800, 600);
+    SendMessage(&view, WM_INITIALUPDATE);
+    view.show();
+    QCoreApplication::processEvents();
+    auto& data = static_cast<CHHData&>(*doc.m_pData);
+    data.m_bTraceIDs = 1;
+    view.OnCmdMsg(CScopeView::ID_TRACE_IDS_SHOW, nullptr);
+    ASSERT_EQ(data.m_bShowTraceIDs, 1);
+    const QWidget* bar = GetDlgItem(&view, CScopeView::IDC_START)->parentWidget();
+    const auto expectClear = [&](const char* when) {
+        view.grab(); // the labels measure themselves as they are drawn
+        int shown = 0;
+        for (int i = 0; i < CHHData::kTraces; ++i) {
+            if (!data.IsTraceVisible(i))
+                continue;
+            ++shown;
+            const QRect label = view.m_traceLabels.GetAt(i)->GetRect().ToQRect();
+            EXPECT_FALSE(label.isEmpty()) << when << i;
+            EXPECT_TRUE(view.m_rcFrame.ToQRect().contains(label)) << when << i;
+            for (const QWidget* control : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                const bool meets =
+                    control->isVisibleTo(&view) && control->geometry().translated(bar->pos()).intersects(label);
+                EXPECT_FALSE(meets) << when << i << " " << control->objectName().toStdString();
+            }
+            for (int a = 0; a < data.m_nAxisCount; ++a) {
+                const CVertAxis& axis = data.m_axes[a];
+                const bool meets = axis.HasWindow() && axis.GetWindow()->isVisibleTo(&view) &&
+                                   axis.GetWindow()->geometry().intersects(label);
+                EXPECT_FALSE(meets) << when << i << " axis " << a;
+            }
+        }
+        EXPECT_GE(shown, 4) << when;
+    };
+    expectClear("placed first: ");
+    view.OnCmdMsg(CHHResults::ID_TRACE_IDS_RESET, nullptr);
+    expectClear("reset: ");
 }
 
 // The plot menu's items for a right click at a client point ("-" for a separator), and
