@@ -40,6 +40,10 @@ const QString kLegacyImageText = QStringLiteral(
     "Axonetta.\nTo avoid this message in future, re-run the simulation and save (without Clearing) in the latest "
     "format.");
 
+// The bits of display flags B to D that an edit sets (an axis's zero line); a file's
+// other bits have no use here and are dropped as it is read.
+constexpr std::int32_t kDisplayFlagBits = 1;
+
 void CheckFinite(const char* what, double v)
 {
     if (!std::isfinite(v))
@@ -307,7 +311,7 @@ void CScopeData::Serialize(CArchive& ar)
         ar << m_nScrollMode << m_dMaxScrollTime << m_dSpareTime;
         ar.WriteSwitch(m_bShowTraceIDs);
         for (std::int32_t flag : m_nDisplayFlags)
-            ar.WriteSwitch(flag);
+            ar << flag;
         ar.WriteSwitch(m_bPositionBar);
         ar.WriteSwitch(m_bHighlightLatest);
         for (COLORREF c : m_crPalette)
@@ -347,7 +351,7 @@ void CScopeData::Serialize(CArchive& ar)
         ReadSwitch(ar, m_bShowTraceIDs, "trace names shown switch");
     if (version >= 3)
         for (std::int32_t& flag : m_nDisplayFlags)
-            ReadSwitch(ar, flag, "zero line switch");
+            flag = ar.ReadInt() & kDisplayFlagBits;
     if (version >= 4)
         ReadSwitch(ar, m_bPositionBar, "position bar switch");
     if (version >= 5)

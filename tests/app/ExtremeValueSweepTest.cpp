@@ -5,13 +5,15 @@
 // is refused with one message that names the value and the program stays as it was, or it
 // loads to a state whose save holds no infinite or not-a-number double and no switch other
 // than 0 or 1, and opens again to the same bytes.
-// Each field takes two of its values, in turn, so that the test takes seconds;
-// AXONETTA_SWEEP_ALL=1 gives every field every value and prints the counts.
+// Each field takes two of its values so that the test takes seconds: first one that no
+// field of its type may keep (infinite or not a number; no switch), then one of the
+// others, each in turn. AXONETTA_SWEEP_ALL=1 gives every field every value.
 #include "AppTestSupport.h"
 
 #include <QSet>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -36,6 +38,9 @@ const double kDoubles[] = {1e308, -1e308, kInf, -kInf, std::numeric_limits<doubl
 // 2146959360 is the high word of a NaN, as an int read from its bytes.
 const std::int32_t kInts[] = {2146959360, -1, 0, 2, INT_MIN};
 constexpr int kValuesPerField = 2;
+// Of those, the ones no double field may keep, and the ones no switch may.
+constexpr int kNotFinite[] = {2, 3, 4};
+constexpr int kNoSwitch[] = {0, 1, 3, 4};
 
 using Field = StoredFieldLog::Field;
 
@@ -44,9 +49,22 @@ QByteArray RunnerFile(const char* name)
     return ReadFile(QStringLiteral(AXONETTA_TESTS_DIR "/runner/%1").arg(QLatin1String(name)));
 }
 
+bool IsReal(const Field& f)
+{
+    return f.type == 'd' || f.type == 'f';
+}
+
 int ValueCount(const Field& f)
 {
-    return f.type == 'd' || f.type == 'f' ? int(std::size(kDoubles)) : int(std::size(kInts));
+    return IsReal(f) ? int(std::size(kDoubles)) : int(std::size(kInts));
+}
+
+// The quick sweep's values of the i-th field: one no field may keep, and another.
+std::array<int, kValuesPerField> QuickValues(const Field& f, size_t i)
+{
+    const int n = ValueCount(f);
+    const int first = IsReal(f) ? kNotFinite[i % std::size(kNotFinite)] : kNoSwitch[i % std::size(kNoSwitch)];
+    return {first, int((size_t(first) + 1 + i % size_t(n - 1)) % size_t(n))};
 }
 
 // The value as the field holds it, and as a message names it.
@@ -195,10 +213,13 @@ protected:
             if (!all && !Unswept(swept, base, fields[i]))
                 continue;
             ++counts.swept;
-            const int n = ValueCount(fields[i]);
-            // The quick sweep gives each field two of its values, in turn.
-            for (int j = 0; j < (all ? n : kValuesPerField); ++j)
-                Case(doc, base, fields[i], int((i * kValuesPerField + size_t(j)) % size_t(n)), counts);
+            if (all) {
+                for (int k = 0; k < ValueCount(fields[i]); ++k)
+                    Case(doc, base, fields[i], k, counts);
+            } else {
+                for (int k : QuickValues(fields[i], i))
+                    Case(doc, base, fields[i], k, counts);
+            }
         }
     }
 };
