@@ -19,6 +19,7 @@
 #include "views/BaseResults.h"
 #include "views/BaseView.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -140,6 +141,10 @@ void CMainFrame::CreateToolbar()
     m_pSlowDownBox->setStatusTip(prompt.section(QLatin1Char('\n'), 0, 0));
     AddToolTip(m_pSlowDownBox, prompt.section(QLatin1Char('\n'), 1, 1));
     m_pSlowDownBox->setMinimumWidth(50);
+    // The style may draw the list's items wider than the box: the list is as wide as they
+    // are, so that a click where an item shows lands on it, not outside the list.
+    QAbstractItemView* list = m_pSlowDownBox->view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth());
     toolbar->addWidget(m_pSlowDownBox);
     connect(m_pSlowDownBox, &QComboBox::activated, this, &CMainFrame::OnSlowDownSelected);
 }

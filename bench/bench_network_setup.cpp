@@ -58,6 +58,22 @@ void Send(QWidget* view, QEvent::Type type, QPoint p)
     QCoreApplication::sendEvent(view, &event);
 }
 
+// What the view drew per round: tiles of the connexions' layer painted again, and the
+// connexions drawn (once per tile they meet).
+struct Drawn {
+    explicit Drawn(ShownSetup& shown) : shown(shown), was(shown.view.PaintCounts()) {}
+    void Report(benchmark::State& state) const
+    {
+        const CNetworkSetupPainter::Counts& now = shown.view.PaintCounts();
+        const double rounds = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["tiles"] = double(now.tiles - was.tiles) / rounds;
+        state.counters["lines"] = double(now.lines - was.lines) / rounds;
+        state.counters["draws"] = double(now.draws - was.draws) / rounds;
+    }
+    ShownSetup& shown;
+    CNetworkSetupPainter::Counts was;
+};
+
 void Label(benchmark::State& state, ShownSetup& shown)
 {
     state.SetLabel(std::to_string(shown.Data().m_circuit.NeuronCount()) + " neurons, " +
@@ -81,12 +97,14 @@ void BM_NetworkSetupRepaintAfterEdit(benchmark::State& state)
     ShownSetup& shown = Shown(state);
     CNetworkNeuron& neuron = *shown.Data().m_circuit.Neuron(0);
     static int round = 0; // goes on across the repetitions, so that each round is an edit
+    const Drawn drawn(shown);
     for (auto _ : state) {
         const CPoint at = neuron.GetCentre();
         neuron.MoveCentreTo(at.x + (++round % 2 ? 1 : -1), at.y);
         shown.view.update();
         shown.view.repaint();
     }
+    drawn.Report(state);
     Label(state, shown);
 }
 
@@ -144,6 +162,7 @@ void BM_NetworkSetupDrop(benchmark::State& state)
     ShownSetup& shown = Shown(state);
     const QPoint start = NeuronCentre(shown);
     int round = 0;
+    const Drawn drawn(shown);
     for (auto _ : state) {
         const QPoint from = start + QPoint(round % 2 ? 10 : 0, 0);
         const QPoint to = start + QPoint(round % 2 ? 0 : 10, 0);
@@ -154,6 +173,7 @@ void BM_NetworkSetupDrop(benchmark::State& state)
         QCoreApplication::processEvents();
         ++round;
     }
+    drawn.Report(state);
     Label(state, shown);
 }
 

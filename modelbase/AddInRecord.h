@@ -7,6 +7,7 @@
 #include "platform/Archive.h"
 #include "platform/ArchiveLists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -19,13 +20,15 @@ constexpr int kBaseY = 16;
 [[noreturn]] void RefusePosition(float dialogUnits);
 
 // Dialog units from a file to pixels, truncated toward zero. A value that is no number
-// or beyond twice the writer's limit (which rounding never reaches) marks a damaged file.
+// or beyond twice the writer's limit (which rounding never reaches) marks a damaged file;
+// one between the limit and twice it is held to the limit, as the writer holds it, so
+// that the position a file gives is the one it saves.
 inline int ToPixels(float dialogUnits, int base, float scale, int limit)
 {
     const float pixels = dialogUnits * float(base) * scale;
     if (!(std::fabs(pixels) < 2.0f * float(limit))) [[unlikely]]
         RefusePosition(dialogUnits);
-    return int(pixels);
+    return std::clamp(int(pixels), -limit, limit);
 }
 
 // A position read from a file, in dialog units, as the item's pixels.

@@ -415,6 +415,8 @@ CBrush CDC::SelectObject(const CBrush& brush)
 QFont CDC::SelectObject(const QFont& font)
 {
     const QFont old = m_font;
+    if (font != m_font)
+        m_widths.clear();
     m_font = font;
     if (m_pPainter)
         m_pPainter->setFont(font);
@@ -992,14 +994,28 @@ QImage* CDC::GetImage()
 
 CSize CDC::GetTextExtent(const QString& text) const
 {
-    return CSize::From(LineExtent(QFontMetrics(m_font), text));
+    return CSize(LineWidth(text), QFontMetrics(m_font).height());
+}
+
+// Labels are drawn again at every paint, and laying a text out to measure it costs more
+// than drawing it: a text's width is kept while the font stays (a bounded number of them).
+int CDC::LineWidth(const QString& text) const
+{
+    if (const auto known = m_widths.constFind(text); known != m_widths.cend())
+        return *known;
+    constexpr qsizetype kMostKept = 4096;
+    if (m_widths.size() >= kMostKept)
+        m_widths.clear();
+    const int width = LineExtent(QFontMetrics(m_font), text).width();
+    m_widths.insert(text, width);
+    return width;
 }
 
 void CDC::TextOut(int x, int y, const QString& text)
 {
     const QFontMetrics fm(m_font);
     const int extra = JustifiedExtra(text);
-    const int width = LineExtent(fm, text).width() + extra;
+    const int width = LineWidth(text) + extra;
     int left = x;
     if ((m_textAlign & TA_CENTER) == TA_CENTER)
         left = x - width / 2;

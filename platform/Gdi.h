@@ -17,6 +17,7 @@
 #include "platform/Types.h"
 
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -330,6 +331,8 @@ private:
     void FillDeviceRect(CRect r, std::uint32_t rgb, int rop);
     int JustifiedExtra(const QString& text) const;
     CRect SurfaceRect() const;
+    // A line of text's width in the font, measured once per text while the font stays.
+    int LineWidth(const QString& text) const;
 
     QImage* m_pImage = nullptr;      // not owned
     std::uint8_t* m_pBits = nullptr; // the image's first line
@@ -346,6 +349,7 @@ private:
     CPen m_pen;
     CBrush m_brush;
     QFont m_font;
+    mutable QHash<QString, int> m_widths; // LineWidth's, in m_font
     int m_rop = R2_COPYPEN;
     COLORREF m_textColour = RGB(0, 0, 0);
     COLORREF m_bkColour = RGB(255, 255, 255);

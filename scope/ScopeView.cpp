@@ -648,7 +648,18 @@ void CScopeView::SetRunState(std::int32_t state)
 void CScopeView::ResetRunButtons()
 {
     m_bRunButtonsDue = false;
-    const int state = RunState;
+    ShowRunButtonsFor(RunState);
+}
+
+void CScopeView::PaintRunButtonsFor(std::int32_t state)
+{
+    ShowRunButtonsFor(state);
+    m_pStart->repaint();
+    m_pEnd->repaint();
+}
+
+void CScopeView::ShowRunButtonsFor(std::int32_t state)
+{
     SetTextIfChanged(m_pStart, StartButtonText(state));
     const bool running = state == RUN_RUNNING || state == RUN_PAUSED;
     SetEnabledIfChanged(m_pEnd, running);

@@ -175,6 +175,9 @@ public:
     // Tooltips for the bar's controls, by control id.
     void AddBarToolTips(std::span<const std::pair<int, const char*>> tips);
     void ResetRunButtons();
+    // The run buttons as they are in state, on the screen before this returns: a large
+    // model's start and end work on after the click, and the user sees at once that it took.
+    void PaintRunButtonsFor(std::int32_t state);
     // The same once the turn of steps already asked for is through, for a run that has
     // just started: a sweep that ends within that turn changes the controls once, to its
     // end's, as a whole sweep does. Anything that resets them first cancels it.
@@ -369,6 +372,7 @@ protected:
 
 private:
     void CreateControls();
+    void ShowRunButtonsFor(std::int32_t state);
     void AddTimeBaseCommands();
     void AddCursorCommands();
     void AppendMenuCommand(QMenu* menu, UINT id, const char* text);

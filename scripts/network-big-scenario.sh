@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
 # The 10,000-neuron network tried as a student would, under Xvfb at 1366 x 768 with the
-# real mouse and keys, each step timed from its click to the program idle:
+# real mouse and keys, each step timed from its click to the program idle, with the
+# program's resident memory after it:
 #   Neuron > Matrix 100 x 100; Connections > Matrix > Define connections 1-10000 to 1-10000
-#   at 1 % (about a million connexions); a stimulus on 1-100; RUNS whole sweeps (Start, the
-#   sweep to its end); a sweep paused and continued; a sweep ended by End 2 s after Start;
-#   Save; Open the saved file; two whole sweeps again.
+#   at 1 % (about a million connexions); a stimulus on 1-100; TRIES runs whose Start, End
+#   and Pause are timed to what the window shows; RUNS whole sweeps (Start, the sweep to
+#   its end); a sweep paused and continued; a sweep ended by End 2 s after Start; Save;
+#   Open the saved file; two whole sweeps again; a neuron dragged; Connections > Matrix >
+#   Delete all and the same define, twice.
 # After each sweep the End button must be greyed as it is before any run: a run left
 # "running" is reported as STILL RUNNING. Pictures and the table in OUT_DIR (default
 # shots/).
 #   network-big-scenario.sh [OUT_DIR]   (the program from AXONETTA_BUILD, default build;
-#                                        RUNS whole sweeps before End, default 3)
+#                                        RUNS whole sweeps before End, default 3; TRIES
+#                                        timed starts and ends, default 5; AXONETTA_DISPLAY
+#                                        the X display's number, default one picked)
 # Idle: the process used at most 3 % of a core over the last second; the time of a step is
-# from its click to the last tick of processor time before that second.
+# from its click to the last tick of processor time before that second. What the window
+# shows is timed by scripts/x-watch.c: the press, then a look at the button about every
+# millisecond until it changes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/xvfb-lib.sh
 pictures_in "${1:-shots}" net-big
 runs=${RUNS:-3}
+tries=${TRIES:-5}
+watch="$out/x-watch"
+cc -O2 -o "$watch" scripts/x-watch.c -lX11 -l:libXtst.so.6
 saved="$out/net-big.kvtm"
 table="$out/net-big-times.txt"
 rm -f "$saved"
@@ -62,7 +72,11 @@ cpu_over() {
   echo "$(($(ticks) - before)) / $1" | bc -l | xargs printf '%.1f'
 }
 
-record() { printf '%-40s %8s s\n' "$1" "$2" | tee -a "$table"; }
+# The program's resident memory, in MB.
+rss_mb() { awk '/^VmRSS/ {print int($2 / 1024)}' "/proc/$program_pid/status"; }
+record() { printf '%-40s %8s s %7s MB\n' "$1" "$2" "$(rss_mb)" | tee -a "$table"; }
+# Min / median / max of the numbers on standard input.
+spread() { sort -n | awk '{v[NR] = $1} END {printf "%s / %s / %s", v[1], v[int((NR + 1) / 2)], v[NR]}'; }
 
 # The results bar's End button as a picture: greyed unless a run goes on.
 end_button() { import -window root -crop 76x18+855+105 +repage "$1"; }
@@ -73,25 +87,6 @@ check_stopped() {
   if [ "$n" != 0 ]; then
     record "  $1: STILL RUNNING ($n pixels differ)" "-"
   fi
-}
-
-# Waits until the End button looks $1 (enabled: unlike before any run; greyed: as then);
-# prints the seconds from the click made at $2 to the picture that showed it (each picture
-# takes some tens of ms: an upper bound).
-until_end() {
-  local n
-  while :; do
-    end_button "$out/net-big-end-poll.png"
-    n=$(compare -metric AE "$out/net-big-end-idle.png" "$out/net-big-end-poll.png" null: 2>&1 || true)
-    if { [ "$1" = enabled ] && [ "$n" != 0 ]; } || { [ "$1" = greyed ] && [ "$n" = 0 ]; }; then
-      break
-    fi
-    if (($(echo "$(now) - $2 > 60" | bc))); then
-      echo "timeout"
-      return
-    fi
-  done
-  echo "$(now) - $2" | bc -l | xargs printf '%.2f'
 }
 
 # A file dialog: the folder typed with its slash, then the name.
@@ -134,6 +129,29 @@ click 50 142; sleep 0.5
 typein 178 379 1-100; xdotool key Tab; sleep 1
 shot 07-stimulus
 
+# The Start and End buttons' rectangles on the results bar.
+start_rect="773 105 76 18"
+end_rect="855 105 76 18"
+"$watch" snap $end_rect "$out/net-big-end-idle.raw"
+# Start to End shown enabled; 2 s later End to End shown greyed; then Start, 2 s later
+# Pause to the button showing Continue, and End. Each try begins with the program idle.
+: >"$out/net-big-start.txt"; : >"$out/net-big-end.txt"; : >"$out/net-big-pause.txt"
+for i in $(seq "$tries"); do
+  "$watch" click 811 114 $end_rect "$out/net-big-end-idle.raw" differs | tee -a "$out/net-big-start.txt"
+  sleep 2
+  "$watch" click 893 114 $end_rect "$out/net-big-end-idle.raw" same | tee -a "$out/net-big-end.txt"
+  until_idle "$(now)" >/dev/null
+  xdotool mousemove 811 114 click 1; sleep 2
+  "$watch" snap $start_rect "$out/net-big-pause-shown.raw"
+  "$watch" click 811 114 $start_rect "$out/net-big-pause-shown.raw" differs | tee -a "$out/net-big-pause.txt"
+  [ "$i" = 1 ] && shot 07-paused
+  xdotool mousemove 893 114 click 1
+  until_idle "$(now)" >/dev/null
+done
+record "  Start, to End shown enabled ($tries tries)" "$(spread <"$out/net-big-start.txt")"
+record "  End 2 s in, to End shown greyed" "$(spread <"$out/net-big-end.txt")"
+record "  Pause 2 s in, to Continue shown" "$(spread <"$out/net-big-pause.txt")"
+
 sweep() {
   local name=$1 t
   t=$(now); click 811 114
@@ -157,12 +175,11 @@ check_stopped "Pause and Continue"
 
 # A sweep ended by End 2 s after its Start: the running state shown (End enabled) and
 # the stopped one (End greyed), timed from the clicks.
-t=$(now); click 811 114
-record "  Start, to End shown enabled" "$(until_end enabled "$t")"
+record "  Start, to End shown enabled" "$("$watch" click 811 114 $end_rect "$out/net-big-end-idle.raw" differs)"
 sleep 2
 shot 10-before-end
-t=$(now); click 893 114
-record "  End, to End shown greyed" "$(until_end greyed "$t")"
+t=$(now)
+record "  End, to End shown greyed" "$("$watch" click 893 114 $end_rect "$out/net-big-end-idle.raw" same)"
 record "End, 2 s into a sweep" "$(until_idle "$t")"
 shot 10-ended-by-end
 check_stopped "End"
@@ -184,6 +201,31 @@ echo "  read $(($(read_mb) - before)) MB" | tee -a "$table"
 shot 13-opened
 
 for i in $(seq 2); do sweep "14-whole-sweep-after-open-$i"; done
+
+# Neuron 1 (top left) dragged to the middle of the layout, timed to the program idle
+# after the drop.
+t=$(now)
+drag 318 93 500 300
+record "Drag a neuron and drop it" "$(until_idle "$t")"
+shot 15-dragged
+
+# Connections > Matrix > Delete all (it asks nothing), then the same define, twice.
+define() {
+  click 437 8; sleep 0.7; xdotool mousemove 450 185; sleep 0.7; xdotool mousemove 680 186; sleep 0.5
+  click 680 185; sleep 1.5
+  typein 748 129 1-10000; typein 748 157 1-10000; typein 728 211 1
+  t=$(now); click 750 509
+  record "$1" "$(until_idle "$t")"
+}
+for i in 1 2; do
+  click 437 8; sleep 0.7; xdotool mousemove 450 185; sleep 0.7; xdotool mousemove 680 186; sleep 0.5
+  xdotool mousemove 665 251; sleep 0.3
+  t=$(now); click 665 251
+  record "Delete all, cycle $i" "$(until_idle "$t")"
+  shot "16-deleted-$i"
+  define "Define again, cycle $i"
+  shot "17-defined-again-$i"
+done
 program_stop
 rm -f "$saved"
 echo "times in $table, pictures in $out/net-big-*.png"

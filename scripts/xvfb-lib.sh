@@ -1,8 +1,8 @@
 # The X server of the picture scripts and of the tests that need one, sourced:
 #   xvfb_start [WxH] [XVFB_ARG ...]   an Xvfb of its own (1366x768 unless asked: a laptop's
 #       screen) on a display it picks itself (-displayfd), so that scripts and tests running
-#       side by side never race for a number; DISPLAY is exported and Qt sent to it. The
-#       server ends with the script.
+#       side by side never race for a number, or on AXONETTA_DISPLAY when that is set;
+#       DISPLAY is exported and Qt sent to it. The server ends with the script.
 #   program_start SECONDS [ARG ...]   the program of the build folder AXONETTA_BUILD
 #       (default build) in the background, then AXONETTA_WAIT seconds (default SECONDS) for
 #       its window; its process in program_pid. It ends with the script too.
@@ -29,6 +29,17 @@ trap xvfb_cleanup EXIT
 xvfb_start() {
   local size=${1:-1366x768}
   shift || true
+  # A display of one's own number (AXONETTA_DISPLAY, e.g. 102) when asked for.
+  if [ -n "${AXONETTA_DISPLAY:-}" ]; then
+    Xvfb ":$AXONETTA_DISPLAY" -screen 0 "${size}x24" -nolisten tcp "$@" 2>"$xvfb_dir/log" &
+    xvfb_server=$!
+    echo "$AXONETTA_DISPLAY" >"$xvfb_dir/display"
+    sleep 1
+    kill -0 "$xvfb_server" 2>/dev/null || { cat "$xvfb_dir/log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+    DISPLAY=":$AXONETTA_DISPLAY"
+    export DISPLAY QT_QPA_PLATFORM=xcb
+    return
+  fi
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$xvfb_dir/display" 2>"$xvfb_dir/log" &
   xvfb_server=$!
   for _ in $(seq 200); do

@@ -52,9 +52,10 @@ void CDiagramSetup::PressDiagram(CPoint client, bool ctrl)
     DiagramPress press = m_editor.Press(client, ctrl);
     if (!press.drag)
         return;
+    // A press changes nothing yet: the outline goes over the picture as it is.
     const CRect start = press.drag->MoveTo(client);
     StartDrag(std::move(press.drag));
-    InvalidateRect(this, start);
+    m_backing.RepaintAsIs(start);
 }
 
 bool CDiagramSetup::PreTranslateKey(int key)

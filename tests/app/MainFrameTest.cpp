@@ -256,9 +256,9 @@ TEST(MainFrame, AClickOnAnItemOfTheSlowDownListSetsTheLevel)
         ASSERT_TRUE(list->isVisible());
         const QRect r = list->visualRect(list->model()->index(item, 0));
         QWidget* viewport = list->viewport();
-        // The item's text, at the left of its row: the row may reach past the list's edge.
-        const QPoint at = viewport->mapTo(viewport->window(),
-                                          QPoint(std::min(r.center().x(), viewport->width() / 2), r.center().y()));
+        // The list is as wide as its items: a click at an item's middle lands on it.
+        EXPECT_GE(viewport->width(), list->sizeHintForColumn(0));
+        const QPoint at = viewport->mapTo(viewport->window(), r.center());
         QWindow* popup = viewport->window()->windowHandle();
         QTest::mouseMove(popup, at);
         QTest::mousePress(popup, Qt::LeftButton, Qt::NoModifier, at);

@@ -195,6 +195,25 @@ TEST_F(AddInArchiveTest, FarPositionsAreStoredSoThatTheyReadBack)
     EXPECT_EQ(read.GetAt(0)->y, 134217728);
 }
 
+TEST_F(AddInArchiveTest, PositionsBetweenTheWritersLimitAndTwiceItReadAsTheLimitAndSaveTheSame)
+{
+    // x = 1.5 * 2^27 and y = -1.25 * 2^26 dialog units: 1.5 * 2^28 and -1.25 * 2^27 pixels,
+    // beyond what the writer stores but short of a damaged file. They read as the writer's
+    // limits, so the position read is the position saved.
+#define EMPTY_NAME_AND_WORDS "FF FE FF 00  00 00 00 00  00 00 00 00  D2 04 00 00  D2 04 00 00"
+    CAddInList list;
+    CArchive in(Hex("00 00 00 00  01 00 " CADDIN_CLASS " 01 00 00 00  00 00 40 4D  00 00 A0 CC" EMPTY_NAME_AND_WORDS));
+    list.Serialize(in);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ(list.GetAt(0)->x, 268435456);
+    EXPECT_EQ(list.GetAt(0)->y, -134217728);
+    CArchive out;
+    list.Serialize(out);
+    EXPECT_EQ(ToHex(out.Buffer()), ToHex(Hex("00 00 00 00  01 00 " CADDIN_CLASS
+                                             " 01 00 00 00  00 00 00 4D  00 00 80 CC" EMPTY_NAME_AND_WORDS)));
+#undef EMPTY_NAME_AND_WORDS
+}
+
 TEST_F(AddInArchiveTest, PositionsNoWriterCouldStoreFailTheLoad)
 {
     // y = 1.5e8 dialog units is 3e8 pixels: y * 8 would not fit in 32 bits on saving.

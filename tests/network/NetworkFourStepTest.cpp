@@ -29,8 +29,11 @@ std::uint64_t Bits(double x)
 
 // Neurons fire at rates spread by their tonic currents into random targets of type a
 // (facilitating); neurons 6 and 13 also take type b (inhibitory), 9 and 10 are joined
-// electrically, 17 has no leak and nothing reaching it (no conductance at all).
-std::unique_ptr<CNetworkData> Network(double tonicOf20)
+// electrically, 17 has no leak and nothing reaching it (no conductance at all). With
+// mixedTypes, the connexions into the odd-numbered neurons below 12 and into those from
+// 18 on are of type c (another equilibrium), so that the lanes of a four take different
+// types, or all type c.
+std::unique_ptr<CNetworkData> Network(double tonicOf20, bool mixedTypes = false)
 {
     auto net = std::make_unique<CNetworkData>();
     net->m_dStep = 0.05;
@@ -46,8 +49,12 @@ std::unique_ptr<CNetworkData> Network(double tonicOf20)
     std::uniform_int_distribution<int> pick(0, kNeurons - 1);
     for (int i = 0; i < kNeurons; ++i)
         for (int c = 0; c < 4; ++c)
-            if (const int target = pick(engine); target != 17)
-                net->m_editing.AddConnexion(i, target)->m_dDelay = 0.5 + 0.25 * c;
+            if (const int target = pick(engine); target != 17) {
+                CNetworkConnexion& cx = *net->m_editing.AddConnexion(i, target);
+                cx.m_dDelay = 0.5 + 0.25 * c;
+                if (mixedTypes && ((target < 12 && target % 2) || target >= 18))
+                    cx.m_nType = 2;
+            }
     for (const int target : {6, 13})
         net->m_editing.AddConnexion(target == 6 ? 2 : 19, target)->m_nType = 1;
     net->m_editing.AddConnexion(9, 10)->m_nKind = CX_ELECTRICAL;
@@ -138,6 +145,15 @@ TEST_P(NetworkFourStepTest, FoursOfQuietNeuronsStepAsEachNeuronsOwnStep)
         EXPECT_EQ(a->m_runControl.NeuronsFromRecords(), size_t(kNeurons));
         EXPECT_GT(spikes, 500); // inputs arrive and decay back to none, refractory periods run out
     }
+}
+
+TEST_P(NetworkFourStepTest, FoursOfNeuronsOfDifferentInputTypesStepAsEachNeuronsOwnStep)
+{
+    auto a = Network(0.25, true);
+    auto b = Network(0.25, true);
+    int spikes = 0;
+    EXPECT_TRUE(StepBoth(*a, *b, 2500, {}, spikes));
+    EXPECT_GT(spikes, 100);
 }
 
 TEST_P(NetworkFourStepTest, APotentialNoSampleCanHoldStopsTheRunAtTheSameStep)

@@ -109,6 +109,36 @@ TEST_F(NetworkLayersTest, AfterEachOfManyMovesThePictureIsTheOneAFreshViewPaints
     }
 }
 
+// A nudge paints again only the tiles its lines crossed or cross, and draws there only the
+// lines that meet those tiles: not a bundle that lies between them, far from both.
+TEST_F(NetworkLayersTest, ANudgeDrawsOnlyTheLinesOfTheTilesItChanged)
+{
+    const int top = AddNeuronAt(760, 60);
+    const int left = AddNeuronAt(60, 560);
+    const int corner = AddNeuronAt(60, 60);
+    Data().m_editing.AddConnexion(corner, top, CX_SPIKING, 0, 1.0);
+    Data().m_editing.AddConnexion(corner, left, CX_SPIKING, 0, 1.0);
+    const int from = AddNeuronAt(330, 470);
+    const int to = AddNeuronAt(730, 470);
+    constexpr int kBundle = 100;
+    for (int k = 0; k < kBundle; ++k)
+        Data().m_editing.AddConnexion(from, to, CX_SPIKING, k % 26, 1.0);
+    Paint();
+    const CNetworkSetupPainter::Counts was = view.PaintCounts();
+    const CPoint c = N(corner).GetCentre();
+    N(corner).MoveCentreTo(c.x + 1, c.y);
+    view.update();
+    const QImage after = Paint();
+    const CNetworkSetupPainter::Counts now = view.PaintCounts();
+    EXPECT_EQ(now.wholeLayers, was.wholeLayers);
+    // The tiles along the corner's two lines, each with a line or two.
+    const int tiles = ((view.width() + 31) / 32) * ((view.height() + 31) / 32);
+    EXPECT_GT(now.tiles - was.tiles, 0);
+    EXPECT_LT(now.tiles - was.tiles, tiles / 4);
+    EXPECT_LT(now.lines - was.lines, kBundle);
+    EXPECT_EQ(PixelsApart(after, FreshPaint()), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Edits, NetworkLayersTest,
     ::testing::Values(
@@ -170,6 +200,30 @@ TEST_F(LargeLayoutTest, CancellingTheLayoutOfALargeCircuitHidesItsConnexions)
     EXPECT_TRUE(doc.modified);
     Data().m_layout.ToggleHideAllCx();
     EXPECT_TRUE(Data().m_layout.AnyCxTypeShown());
+}
+
+} // namespace
+
+namespace {
+
+using NetworkDropTest = nettest::NetworkSetupTest;
+
+// The press and the moves of a neuron's drag copy the picture under the outline; only
+// the drop draws the view again, once.
+TEST_F(NetworkDropTest, ADragDrawsTheViewOnlyAtItsDrop)
+{
+    QCoreApplication::processEvents();
+    const int before = view.PaintCounts().draws;
+    const QPoint at = Q(N(0).GetCentre());
+    viewtest::SendMouse(&view, QEvent::MouseButtonPress, at);
+    QCoreApplication::processEvents();
+    viewtest::SendMouse(&view, QEvent::MouseMove, at + QPoint(40, 30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.PaintCounts().draws, before);
+    viewtest::SendMouse(&view, QEvent::MouseButtonRelease, at + QPoint(40, 30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.PaintCounts().draws, before + 1);
+    EXPECT_EQ(N(0).GetCentre(), CPoint(at.x() + 40, at.y() + 30));
 }
 
 } // namespace

@@ -35,6 +35,12 @@ protected:
         PaintMonitorTrace(dc, trace, firstStep, lastStep, selected, 40, 10.0);
         dc.EndPainting();
     }
+    // A step as the run records it and the results view draws it.
+    void Step(int step, CDC& dc, int x)
+    {
+        trace.AddPoint(step);
+        DrawMonitorPoint(trace, dc, x);
+    }
     std::int32_t flag = 0;
     CMonitorTrace trace{&flag};
     QImage image;
@@ -69,10 +75,10 @@ TEST_F(MonitorTraceDrawTest, AHiddenTraceRecordsButDrawsNothing)
     trace.StartSweep();
     CDC dc(image);
     flag = 1;
-    AddMonitorPoint(trace, 1, &dc, 10);
-    AddMonitorPoint(trace, 2, &dc, 20);
+    Step(1, dc, 10);
+    Step(2, dc, 20);
     flag = 0;
-    AddMonitorPoint(trace, 3, &dc, 30);
+    Step(3, dc, 30);
     PaintMonitorTrace(dc, trace, 0, 10, -1, 40, 10.0);
     dc.EndPainting();
     EXPECT_EQ(trace.m_sweeps.back(), (std::vector<std::int32_t>{1, 3}));
@@ -86,13 +92,13 @@ TEST_F(MonitorTraceDrawTest, LiveBarGrowsWhileTheFlagIsOn)
     trace.m_nBarY = 2;
     trace.StartSweep();
     CDC dc(image);
-    AddMonitorPoint(trace, 1, &dc, 10); // off: the position moves, nothing is drawn
+    Step(1, dc, 10); // off: the position moves, nothing is drawn
     flag = 1;
-    AddMonitorPoint(trace, 2, &dc, 20);
-    AddMonitorPoint(trace, 3, &dc, 30);
+    Step(2, dc, 20);
+    Step(3, dc, 30);
     flag = 0;
-    AddMonitorPoint(trace, 4, &dc, 40);
-    AddMonitorPoint(trace, 5, &dc, 50);
+    Step(4, dc, 40);
+    Step(5, dc, 50);
     dc.EndPainting();
     EXPECT_EQ(Pixel(5, 2), kWhite);
     EXPECT_EQ(Pixel(15, 2), kMagenta);

@@ -108,6 +108,48 @@ TEST_F(NetworkLiveEndTest, PauseStopsTheRunSoonAfterTheClick)
     doc.Run().End();
 }
 
+// What the End button showed the first time it was painted enabled.
+struct FirstEnabledPaint : QObject {
+    explicit FirstEnabledPaint(const CNetworkData& data) : data(data) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* button = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && button->isEnabled() && !painted) {
+            painted = true;
+            runTime = data.m_runControl.RunTime();
+        }
+        return false;
+    }
+    const CNetworkData& data;
+    bool painted = false;
+    double runTime = 0;
+};
+
+// A click on Start of a large network shows the run going on (End painted enabled) before
+// the network's long preparation: a time the preparation would set back to 0 is still
+// there when End is painted.
+TEST_F(NetworkLiveEndTest, StartShowsTheRunGoingOnBeforeTheNetworkIsPrepared)
+{
+    constexpr double kUnprepared = 1234.5;
+    CNetworkData& data = doc.DataOf<CNetworkData>();
+    data.m_runState.m_dRunTime = kUnprepared;
+    auto* start = GetDlgItemAs<QPushButton>(&results, CScopeView::IDC_START);
+    auto* end = GetDlgItemAs<QPushButton>(&results, CScopeView::IDC_END);
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(end, nullptr);
+    FirstEnabledPaint watcher(data);
+    end->installEventFilter(&watcher);
+    PostClick(start);
+    QCoreApplication::processEvents();
+    end->removeEventFilter(&watcher);
+    ASSERT_EQ(RunState, RUN_RUNNING);
+    EXPECT_TRUE(watcher.painted);
+    EXPECT_EQ(watcher.runTime, kUnprepared);
+    EXPECT_EQ(start->text(), StartButtonText(RUN_RUNNING));
+    EXPECT_EQ(data.m_runControl.RunTime(), 0.0); // prepared since
+    doc.Run().End();
+}
+
 // The monotonic clock in ms, as the window system stamps its input.
 quint64 NowMs()
 {

@@ -265,7 +265,7 @@ TEST_F(NetworkResultsIoTest, ReadoutsNameTheNeuronUnderThePointer)
     EXPECT_EQ(view.FormatCursorTime(view.m_rcFrame.right - 1, 1), QStringLiteral("N\t2"));
     Display(CNetworkResults::IDC_DISPLAY_RASTER);
     RunWhole();
-    ASSERT_GT(view.Run()->RowHeight(), 0);
+    ASSERT_GT(view.Live()->RowHeight(), 0);
     // Far below the rows: the last listed neuron; above them: the first.
     EXPECT_EQ(view.CopyCursorValues(view.m_rcFrame.bottom + 500, 0), QStringLiteral("N2"));
     EXPECT_EQ(view.CopyCursorValues(view.m_rcFrame.top, 1), QStringLiteral("\tN\t1\r\n"));

@@ -336,7 +336,7 @@ TEST_F(NetworkResultsTest, RasterRecordsTheSpikeStepsOfEachListedNeuron)
     const CNetworkData& d = Data();
     ASSERT_EQ(d.m_runState.m_eventLists.size(), 1u);
     ASSERT_EQ(d.m_runState.m_eventLists[0].size(), 2u);
-    EXPECT_EQ(view.Run()->RowHeight(), (view.m_rcFrame.Height() - 20) / 2);
+    EXPECT_EQ(view.Live()->RowHeight(), (view.m_rcFrame.Height() - 20) / 2);
     // The spike steps against the network stepped on its own.
     auto ref = DefaultNetwork();
     ASSERT_TRUE(ref->m_runControl.PrepareRun(true));
@@ -685,7 +685,7 @@ protected:
         std::vector<Column> columns;
         int neuron = 0;
         for (int x = 0; x < frame.Width(); ++x) {
-            while (neuron < kMany && CNetworkResultsRun::DenseBarColumn(neuron, kMany, frame.Width()) < x)
+            while (neuron < kMany && CNetworkLiveDrawing::DenseBarColumn(neuron, kMany, frame.Width()) < x)
                 ++neuron;
             Column c{frame.top + axis.ValueToPixel(value(neuron)), 0, false, false};
             for (int y = frame.top; y < frame.bottom; ++y)
@@ -965,11 +965,12 @@ TEST_F(NetworkLiveDrawingTest, VoltagesAreDrawnAtMostOnceAScreenRefreshAndAPause
         CDC* dc = view.m_display.LiveDrawDC;
         ASSERT_NE(dc, nullptr);
         CNetworkResultsRun& run = *view.Run();
+        const CNetworkLiveDrawing& live = *view.Live();
         const auto drawn = [&] {
-            std::vector<int> ys = run.BarTops();
+            std::vector<int> ys = live.BarTops();
             if (style != 2) {
                 ys.clear();
-                for (const CPoint& p : run.LiveLine())
+                for (const CPoint& p : live.LiveLine())
                     ys.push_back(p.y);
             }
             return ys;

@@ -4,7 +4,7 @@
 // letter (0-25, an index into the kind's type table), delay, strength factors and gain,
 // and the learned state of a spiking connexion. What a run derives from these (the
 // strength A·gmax·r, the graded factors, the delay in steps, the neuromodulators bound)
-// is the run's (CxRunValues, NetworkRun.h), never kept here.
+// is the run's (CxRunValues, NetworkCxRun.h), never kept here.
 #pragma once
 
 #include "modelbase/AddIn.h"
@@ -210,7 +210,7 @@ public:
 
     // Two members that fit in the tail of the first cache line (the add-in's part).
     CPoint m_groupAnchor;
-    // Where the run keeps the values it derives for this connexion (CNetworkRun::
+    // Where the run keeps the values it derives for this connexion (NetworkCxRun::
     // ConnexionValues); -1: none of its own (new); below: retyped since, its old place
     // ~m_nRunValues.
     std::int32_t m_nRunValues = -1;

@@ -44,12 +44,8 @@ void SpontMultipliers::Add(int type, const double* multiplier)
     (*m_lists)[size_t(type)].push_back(multiplier);
 }
 
-void SynapticConductance::Add(double w)
+void SynapticConductance::AddDual(double w)
 {
-    if (!dualExp) {
-        g += w;
-        return;
-    }
     rise += w * norm;
     decay += w * norm;
     g = decay - rise;
@@ -216,7 +212,8 @@ void CNetworkNeuron::PrepareSpontaneous(int i, double dt)
 {
     CNetworkSpikingSynapse& s = m_pEnv->types->m_spikingTypes[size_t(i)];
     const DualExponential d = MakeDualExponential(s.m_dDecayTau, s.m_dRiseFraction, dt);
-    m_cond[i] = {s.m_bDoubleExp, 0, 0, 0, d.riseFactor, d.decayFactor, d.peakNorm};
+    m_cond[i] = {
+        .dualExp = s.m_bDoubleExp, .decayFactor = d.decayFactor, .riseFactor = d.riseFactor, .norm = d.peakNorm};
     StartSpontaneous(i);
     m_dBaseStrength[i] = m_dStrength[i] = m_dArea * s.m_dMaxG;
     m_dTonicSpiking[i] = m_dTonicNonSpiking[i] = 0;

@@ -142,17 +142,24 @@ struct NetworkNeuronDisplay {
 };
 
 // A spiking type's conductance as a neuron receives it: g = decay - rise for the double
-// exponential.
+// exponential. What a single exponential's step reads comes first.
 struct SynapticConductance {
     std::int32_t dualExp = 0;
     double g = 0;
+    double decayFactor = 0;
     double rise = 0;
     double decay = 0;
     double riseFactor = 0;
-    double decayFactor = 0;
     double norm = 1;
-    // Adds an event of weight w.
-    void Add(double w);
+    // Adds an event of weight w; inline, as every spike's arrival makes it.
+    void Add(double w)
+    {
+        if (!dualExp)
+            g += w;
+        else
+            AddDual(w);
+    }
+    void AddDual(double w);
     // One step's decay; inline, as every step of every neuron with input makes it.
     void Decay()
     {

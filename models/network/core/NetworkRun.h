@@ -1,51 +1,18 @@
-// The network's run: one step of every neuron and connexion, and the packed working
-// values the step goes through (NetworkRunStep.cpp). The network prepares its objects
-// and keeps the drugs, stimuli and neuromodulators; this keeps what a step reads and
-// writes of the neurons and connexions, flat and in step order:
-// - per neuron, its object and whether it is zapped (as the step starts);
-// - per connexion, what the run derives from its settings, its type's and its target's
-//   size (CxRunValues: the strength A·gmax·r, the graded factors, the delay in steps, the
-//   neuromodulators bound, the most a Hebbian strength may learn), made by one refresh as
-//   the run starts the connexion and after each edit that changes them, and never kept on
-//   the connexion;
-// - the connexions in list order, their fans (the spiking ones by source, to queue a
-//   spike, the Hebbian ones by target, to learn) and their working values, with the
-//   spikes in transit as each source's spike steps (NetworkRunCx.cpp);
-// - per neuron, its record (PlainNeuronStep.h, HHNeuronStep.h): the neurons step kind
-//   by kind, the integrate-and-fire ones and the HH-type ones, each from its record, a
-//   zapped one too.
-// The working values are made from the objects in the first step that may use them. The
-// connexions' go back to their objects (WriteBackConnexions) only for what reads them
-// there: at the end of a run, and before the file, a copy of connexions or the Hebbian
-// memory's commands read the learned strengths (NetworkRunState::GiveBackConnexions).
-// What goes back is only what those read: the learned and facilitated strengths, the
-// forgetting clock, the transmitter and the spikes in transit and learning window; the
-// derived values stay the run's. An edit during a run (or a pause) gives nothing back:
-// the run holds each connexion's working values (HoldConnexions, in m_cxHeld, matched by
-// its object through its run values) and makes its packed values again from them, a
-// retyped connexion restarting as the preparation starts it with its spikes in transit
-// kept, one changed in its window forgetting afresh (ForgetAfresh); only new connexions,
-// and connexions given back since, are made from their objects. The neurons' records go
-// back to their objects (WriteBackNeurons) only at the end of a run and before a revert of
-// a neuron's properties takes its run state from it (NetworkRunState::GiveBackNeurons);
-// the file and a copy of a neuron read none of what they change. An edit, or a change of
-// what the records were made under, holds each record's state instead (HoldNeurons, in
-// m_neuronHeld, matched by its object): the synaptic conductances, the
-// noise, the spontaneous countdowns and strengths and the record channels' and gates'
-// state. The edit's refresh works on the held state (OnHeldNeurons), and the records are
-// made again from it, only new neurons from their objects. A zapped neuron changes
-// nothing of that: the connexions it touches leave their groups for queues of their own
-// in the working values.
-// Neither the neurons nor the connexions step through their objects: that is the tests'
-// yardstick, plugged in through INeuronStepOracle and IConnexionStepOracle (the program
-// has none).
+// The network's run: one step of every neuron and connexion, in two parts that the run
+// puts in step order. The network prepares its objects and keeps the drugs, stimuli and
+// neuromodulators; this keeps what a step reads and writes of the neurons and connexions:
+// - the neurons' side (NetworkNeuronRun.h): the neurons as each step starts, their records
+//   and their step, and what the run holds of the records across an edit;
+// - the connexions' side (NetworkCxRun.h): what the run derives for each connexion, the
+//   fans, the working values and what the run holds of them across an edit, each step's
+//   arrivals, the spikes queued and the Hebbian learning.
+// A step gathers the neurons, steps the connexions (their spikes reach the neurons'
+// records), steps the neurons, then queues the neurons' spikes on the connexions and
+// learns. The rest of the program drives the run through this class alone.
 #pragma once
 
-#include "models/network/core/HHNeuronStep.h"
-#include "models/network/core/NetworkConnexion.h"
-#include "models/network/core/PlainNeuronStep.h"
-#include "models/network/core/RunDispatch.h"
-#include "models/network/core/SynapseTables.h"
+#include "models/network/core/NetworkCxRun.h"
+#include "models/network/core/NetworkNeuronRun.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,110 +20,9 @@
 #include <utility>
 #include <vector>
 
-class CNetworkNeuron;
-class CNetworkNonSpikingSynapse;
-class NetworkCircuit;
-struct NetworkParams;
-struct NetworkTraceChoice;
-struct SynapticConductance;
-
-// What the run reads of the network: the circuit and the type tables (through which the
-// step writes the neurons' and neuromodulators' run values), the parameters (Cd), the
-// monitored neurons, the step (ms) and the environment the neurons step in.
-struct NetworkRunParts {
-    NetworkCircuit& circuit;
-    SynapseTypeTables& types;
-    const NetworkParams& params;
-    const NetworkTraceChoice& traces;
-    const double& dt;
-    const NetworkNeuronEnv& env;
-};
-
-// What a run derives for a connexion from its settings, its type's, its target's size and
-// the neuromodulators in use, and nothing else: made by the run as it starts the
-// connexion and again after an edit (CNetworkRun::StartConnexion, RefreshConnexion), and
-// kept by the run alone. The default values are those of a connexion no run has started:
-// a delay of one step and no strength.
-struct CxRunValues {
-    const CNetworkConnexion* owner = nullptr;
-    bool started = false; // by the present (or last) run, and not retyped since
-    double area = 1.0;    // the target's area factor (µS per mS/cm²) they were made for
-    double strength = 0;  // the random factor in use: 1 when strengths are not random
-    std::int64_t delaySteps = 1;
-    // Spiking: the strength A·gmax·r, which a Hebbian memory starts from and forgets
-    // back to, and the most it may learn (the start strength times the type's factor).
-    double baseline = 0, maxAugmented = 0;
-    // Graded: A·r times the type's largest conductance, binding slope and release (this
-    // one over 1000), and a multi-stage transmitter's clearance over one step.
-    double gradedMax = 0, bindingSlope = 0, maxRelease = 0;
-    double clearanceDecay = 0, clearanceRate = 0, clearanceGain = 0;
-    std::vector<const double*> modulators; // the multipliers acting on it, not owned
-
-    // The product of the multipliers of the neuromodulators acting on the connexion.
-    double ModulatorProduct() const
-    {
-        double p = 1.0;
-        for (const double* m : modulators)
-            p *= *m;
-        return p;
-    }
-    // A graded connexion's conductance for this step, from the transmitting potentials
-    // (and [Ca]) of its two neurons and its gain; advances a multi-stage transmitter.
-    double GradedConductance(CNetworkNonSpikingSynapse& type, double gain, double vPre, double caPre, double vPost,
-                             double& transmitter) const;
-};
-
-class CNetworkRun;
-
-// What a connexion's step of its own reads of the run (IConnexionStepOracle): the
-// neurons as the step starts and whether each is zapped, the type tables, the step
-// clock of the spike queues, the step (ms), whether learning stands still and whether
-// cadmium is applied; the run itself for the connexion's run values and for a spike's
-// arrival (CNetworkRun::ArriveThroughOracle).
-struct CxOracleView {
-    CNetworkRun& run;
-    std::span<CNetworkNeuron* const> neurons;
-    std::span<const std::uint8_t> zapped;
-    SynapseTypeTables& types;
-    std::int64_t tick;
-    double dt;
-    bool learningSuspended;
-    bool cd;
-};
-
-// A connexion's step of its own, through its object, apart from the working values: the
-// yardstick that tests hold the working values' step to (the program has none). Step:
-// one step of the connexion; Learn: a Hebbian connexion's target spiked.
-class IConnexionStepOracle {
-public:
-    virtual void Step(const CxOracleView& view, CNetworkConnexion& cx) const = 0;
-    virtual void Learn(const CxOracleView& view, CNetworkConnexion& cx) const = 0;
-
-protected:
-    ~IConnexionStepOracle() = default;
-};
-
-// A neuron's step and spike test of its own, apart from the records: the yardstick that
-// tests hold the records' step to (the program has none).
-class INeuronStepOracle {
-public:
-    virtual bool Step(CNetworkNeuron& neuron) const = 0; // false: the run must stop
-    virtual void DetectSpike(CNetworkNeuron& neuron) const = 0;
-
-protected:
-    ~INeuronStepOracle() = default;
-};
-
 class CNetworkRun {
 public:
-    static constexpr int kCount = SynapseTypeTables::kCount;
-    static constexpr int kMonitored = 8; // the common monitored neuron and each group's
-
-    explicit CNetworkRun(const NetworkRunParts& parts)
-        : m_circuit(parts.circuit), m_types(parts.types), m_params(parts.params), m_traces(parts.traces),
-          m_dt(parts.dt), m_env(parts.env)
-    {
-    }
+    explicit CNetworkRun(const NetworkRunParts& parts) : m_neurons(parts), m_connexions(parts, m_neurons) {}
     CNetworkRun(const CNetworkRun&) = delete;
     CNetworkRun& operator=(const CNetworkRun&) = delete;
 
@@ -164,414 +30,93 @@ public:
     // clock at 0, the working values dropped without being given back), Prepare after
     // (the compartment links' factors), PrepareSteps then or at the first step (the fans
     // made and room for the working values).
-    void Reset();
-    void Prepare(double dt);
-    void PrepareSteps();
+    void Reset()
+    {
+        const RunDispatch dispatch = RunDispatch::InForce();
+        m_connexions.Reset(dispatch);
+        m_neurons.Reset(dispatch);
+    }
+    void Prepare(double dt)
+    {
+        m_neurons.Prepare(dt);
+        m_connexions.CircuitChanged();
+    }
+    void PrepareSteps()
+    {
+        GatherStepNeurons(); // sized here, so that the steps allocate nothing
+        m_connexions.PrepareSteps();
+    }
     // The compartment links' factors from their conductances and the neurons'
     // capacitances (again after an edit of the neurons during a run).
-    void PrepareLinks(double dt);
+    void PrepareLinks(double dt) { m_neurons.PrepareLinks(dt); }
     // One step of the neurons and connexions; false when a neuron's step failed. Hebbian
     // learning stands still while suspended. The step draws nothing: it records what
     // changed for the views to show.
-    bool Step(bool learningSuspended);
+    bool Step(bool learningSuspended)
+    {
+        GatherStepNeurons();
+        m_neurons.BeforeConnexions();
+        m_connexions.Step(learningSuspended);
+        if (!m_neurons.Step())
+            return false;
+        m_connexions.QueueSpikesAndLearn();
+        return true;
+    }
     // What the last step changed: the neurons that spiked, in order, and the spiking
     // connexions whose spike arrived (the ones the layout flashes).
-    std::span<const std::int32_t> Spikers() const { return m_stepSpikers; }
-    std::span<const CNetworkConnexion* const> ActiveConnexions() const { return m_stepActiveCx; }
+    std::span<const std::int32_t> Spikers() const { return m_neurons.Spikers(); }
+    std::span<const CNetworkConnexion* const> ActiveConnexions() const { return m_connexions.ActiveConnexions(); }
     // Give every working value back to its object (nothing when none lives): the
     // connexions' and neurons' the run holds (HoldConnexions, HoldNeurons) too, which it
     // then no longer holds. inTransit: the connexions' spikes in transit and learning
     // windows too.
-    void WriteBackConnexions(bool inTransit = true);
-    void WriteBackNeurons();
+    void WriteBackConnexions(bool inTransit = true) { m_connexions.WriteBackConnexions(inTransit); }
+    void WriteBackNeurons() { m_neurons.WriteBackNeurons(); }
     // The run ends: every working value given back but the spikes in transit and the
     // learning windows, which the end drops.
-    void EndRun();
-    // Before an edit during a run (or a pause): each neuron's record's state (what
-    // WriteBackNeuronInputs and WriteBackChannelRecords give back) into the run's own copy
-    // of it, matched by its object, which is left as it is; the next records are made
-    // from these copies, only new neurons from their objects.
-    void HoldNeurons();
-    // What the run holds of the neurons in their objects while edit reads and changes it
-    // there (a refresh after an edit), then back into the run's hold, the objects' own
-    // values back in them.
-    template <class F> void OnHeldNeurons(F&& edit)
+    void EndRun()
     {
-        ExchangeHeldNeurons();
-        edit();
-        ExchangeHeldNeurons();
+        m_connexions.WriteBackConnexions(false);
+        m_neurons.WriteBackNeurons();
     }
-    // Before the neuron is deleted: the run no longer holds anything of it.
-    void ForgetNeuron(const CNetworkNeuron& neuron);
-    // Before an edit during a run (or a pause): the connexions' working values into the
-    // run's own copy of each connexion's, matched by its object, which is left as it is;
-    // the next step makes the working values from these copies.
-    void HoldConnexions();
-    // After HoldConnexions: the forgetting of connexion cx starts afresh, as its object's
-    // (CNetworkConnexion::SettingsEdited).
-    void ForgetAfresh(const CNetworkConnexion& cx);
-    // A connexion's run values (NetworkRunCx.cpp). StartConnexion: the type's values for
-    // a run into the target of area factor `area` (µS per mS/cm²), the strength A·gmax·r (a
-    // retained Hebbian memory kept as learned when keepMemory), the modulators in use
-    // bound, its spikes in transit kept: a connexion at the run's preparation, or drawn or
-    // retyped during a run (or a pause). suspendedAtStart: learning stands still at time 0.
+    // Before an edit during a run (or a pause): the neurons' records' and the connexions'
+    // working values into the run's own copies (NetworkNeuronRun::HoldNeurons,
+    // NetworkCxRun::HoldConnexions).
+    void HoldNeurons() { m_neurons.HoldNeurons(); }
+    void HoldConnexions() { m_connexions.HoldConnexions(); }
+    template <class F> void OnHeldNeurons(F&& edit) { m_neurons.OnHeldNeurons(std::forward<F>(edit)); }
+    void ForgetNeuron(const CNetworkNeuron& neuron) { m_neurons.ForgetNeuron(neuron); }
+    void ForgetAfresh(const CNetworkConnexion& cx) { m_connexions.ForgetAfresh(cx); }
+    // A connexion's run values (NetworkCxRun::StartConnexion, RefreshConnexion,
+    // ConnexionValues).
     void StartConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse, bool keepMemory,
-                        bool suspendedAtStart);
-    // After an edit of its type, of its delay or of its target's size during a run (or a
-    // pause): the values StartConnexion takes from them, with the spikes in transit, the
-    // facilitation (in proportion to a new strength) and a learned conductance kept.
-    void RefreshConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse);
-    // The values the run derives for the connexion: its own, or the default ones while it
-    // has none (CxRunValues).
-    const CxRunValues& ConnexionValues(const CNetworkConnexion& cx) const
+                        bool suspendedAtStart)
     {
-        const size_t s = size_t(std::uint32_t(cx.m_nRunValues));
-        return s < m_cxValues.size() && m_cxValues[s].owner == &cx ? m_cxValues[s] : m_cxValues[0];
+        m_connexions.StartConnexion(cx, area, modulatorsInUse, keepMemory, suspendedAtStart);
     }
-    // Each Hebbian connexion's display value (the shade of its symbol): its conductance
-    // as it stands, from what it has learned so far and its forgetting, with the drugs on
-    // its type, per its target's area factor. A connexion that touches a zapped neuron, or
-    // that no run has started, keeps its own. True when some value changed. Reads nothing
-    // of the neurons' records and draws no random number, so that a run shown gives the
-    // same results as one not shown.
-    bool UpdateHebbianDisplays();
-    // The circuit changed: the fans are made again before the next step.
-    void CircuitChanged() { m_bFansStale = true; }
-    // After HoldConnexions, when the list lost many connexions (a matrix deleted): the run
-    // values, and what the run holds, of those no longer listed go now, not at the next
-    // step (which may never come): define and delete again and again, and the run's
-    // storage stays the size of the circuit.
-    void DropDeletedConnexions();
-    // Neuron n's conductance record of spiking type t as the run holds it.
-    const SynapticConductance& NeuronConductance(int n, int t) const;
-    // Every neuron through the oracle's step, none from a record (null: from the
-    // records): the records' results must not differ by a bit, which tests check.
-    void StepNeuronsThrough(const INeuronStepOracle* oracle) { m_pOracle = oracle; }
-    // Every connexion through the oracle's step, none from the working values (null: from
-    // the working values): the working values' results must not differ by a bit, which
-    // tests check. ArriveThroughOracle: a spike of the connexion the oracle's step
-    // delivers, of that amplitude, reaches its target as every spike does.
-    void StepConnexionsThrough(const IConnexionStepOracle* oracle) { m_pCxOracle = oracle; }
-    void ArriveThroughOracle(const CNetworkConnexion& cx, double amplitude);
-    // How many connexions step from the working values, grouped or alone (0 while none
-    // live).
-    size_t ConnexionsFromRecords() const;
-    // How many neurons step from records (0 while none live).
-    size_t NeuronsFromRecords() const
+    void RefreshConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse)
     {
-        return m_bPlainLive ? m_records.plainNeurons.size() + m_records.hhNeurons.size() : 0;
+        m_connexions.RefreshConnexion(cx, area, modulatorsInUse);
     }
+    const CxRunValues& ConnexionValues(const CNetworkConnexion& cx) const { return m_connexions.ConnexionValues(cx); }
+    bool UpdateHebbianDisplays() { return m_connexions.UpdateHebbianDisplays(); }
+    void CircuitChanged() { m_connexions.CircuitChanged(); }
+    void DropDeletedConnexions() { m_connexions.DropDeletedConnexions(); }
+    const SynapticConductance& NeuronConductance(int n, int t) const { return m_neurons.NeuronConductance(n, t); }
+    // The tests' yardsticks (null: none), and how many neurons and connexions step from
+    // the run's own values.
+    void StepNeuronsThrough(const INeuronStepOracle* oracle) { m_neurons.StepNeuronsThrough(oracle); }
+    void StepConnexionsThrough(const IConnexionStepOracle* oracle) { m_connexions.StepConnexionsThrough(oracle); }
+    size_t ConnexionsFromRecords() const { return m_connexions.ConnexionsFromRecords(); }
+    size_t NeuronsFromRecords() const { return m_neurons.NeuronsFromRecords(); }
 
 private:
-    // The connexion's own run values, made (as the default ones) when it has none; a
-    // retyped connexion's made anew in its old place, which keeps what the run holds of it.
-    CxRunValues& OwnValues(CNetworkConnexion& cx);
-    // Where the connexion's run values are (retyped since or not); 0: it has none.
-    size_t ValuesIndex(const CNetworkConnexion& cx) const
+    void GatherStepNeurons()
     {
-        const std::int32_t i = cx.m_nRunValues < -1 ? ~cx.m_nRunValues : cx.m_nRunValues;
-        const size_t s = size_t(std::uint32_t(i));
-        return s < m_cxValues.size() && m_cxValues[s].owner == &cx ? s : 0;
+        if (m_neurons.GatherStepNeurons())
+            m_connexions.CircuitChanged(); // the connexions' ends are places in the list
     }
-    // The run values that follow from the type, the delay, the area and the random factor
-    // alone: the one place they are made.
-    CxRunValues& RefreshConnexionValues(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse);
-    // The neurons as the step starts.
-    void GatherStepNeurons();
-    void BuildCxFans();
-    bool ValuesInListOrder() const;
-    // The run values and what the run holds of the listed connexions only, the others'
-    // dropped.
-    void KeepListedValues();
-    void LoadCxRun();
-    // Connexions: through the working values (one of no known kind or type steps not at
-    // all), or every one through the oracle's step (StepConnexionsThrough).
-    void StepConnexions();
-    CxOracleView OracleView();
-    void StepGradedOrElectrical(const CNetworkConnexion& cx, double& transmitter);
-    // A connexion alone (kCxAlone), of any kind: as its object would step, from its own
-    // values (CxAlone).
-    void StepAloneConnexion(size_t k);
-    void AgeAloneLearning(size_t k, const CNetworkSpikingSynapse& type);
-    void DeliverAloneSpike(size_t k, const CNetworkSpikingSynapse& type);
-    void LearnAlone(size_t k);
-    // Its values from what the run holds of it, or its object.
-    void LoadAlone(size_t k);
-    // The grouped connexions that touch a zapped neuron leave their groups, each with
-    // its spikes in transit and its strength, to step alone.
-    void DetachZappedConnexions();
-    bool TouchesZapped(size_t k) const
-    {
-        return m_stepZapped[size_t(m_cxObjects[k]->m_nSource)] || m_stepZapped[size_t(m_cx.target[k])];
-    }
-    // The connexions that step every step, in list order, and the spiking ones among
-    // them by source, from m_cx.step.
-    void ListUngroupedConnexions();
-    // The spikes in transit of group g's connexions, each after the delay.
-    void GroupQueue(size_t g, RingQueue<std::int64_t>& queue) const;
-    // A spiking connexion's type: the one place its type's settings are read from.
-    const CNetworkSpikingSynapse& SpikingType(const CNetworkConnexion& cx) const;
-    bool Hebbian(const CNetworkConnexion& cx) const;
-    bool WorkingConnexion(CNetworkConnexion& cx);
-    void LoadCxSource(size_t source);
-    void MakeCxGroups(size_t source, size_t first, const std::vector<std::int64_t>& steps);
-    void CollectArrivals();
-    void DeliverWorkingSpike(size_t i);
-    void PushSourceSpike(size_t source);
-    void GrowSourceHistory(size_t source);
-    // A spike of the amplitude arriving: cadmium, the gain, the drugs on its type and the
-    // neuromodulators (read only as a spike arrives) make its conductance, which reaches
-    // the target in AddSpikeInput, where every spike does.
-    void SendSpike(const CNetworkConnexion& cx, double amplitude, double gain, bool modulated, size_t target, int type);
-    void PrefetchTarget(size_t target) const;
-    // A spike's conductance g of spiking type t reaches neuron target: its record while
-    // the records live and it has one, else its object.
-    void AddSpikeInput(size_t target, int type, double g)
-    {
-        if (!(m_bPlainLive && m_records.AddInput(target, type, g)))
-            ReceiveSpike(target, type, g);
-    }
-    // Into what the run holds of the neuron while the records are being made again, else
-    // its object.
-    void ReceiveSpike(size_t target, int type, double g);
-    // Neurons: each from its record, or each through the oracle when one is set.
-    bool StepThroughOracle();
-    bool StepWithRecords();
-    // The record neurons' steps, their exponentials E's (InlineExp.h): the library's, or
-    // InlineExp's where they are the same (m_dispatch), in a function with FMA.
-    template <class E> bool StepRecords();
-    [[gnu::target("avx2,fma")]] bool StepRecordsFusedExp();
-    template <class E> bool StepPlainRecords();
-    template <class E> bool StepHHRecords();
-    // The record neurons of a kind (kEvery: every neuron, in list order), each through
-    // step(record, k) for the k-th of them; a zapped one from its record as such: the one
-    // loop through the records (StepRecord), but for runs of four (below).
-    template <bool kEvery, class KindStep>
-    bool StepRecordsOf(const std::vector<std::uint32_t>& neurons, const KindStep& step);
-    template <class KindStep>
-    bool StepRecord(NeuronRecord* record, const std::uint8_t* zapped, size_t i, size_t k, const KindStep& step,
-                    bool ahead);
-    // The same for the integrate-and-fire records with InlineExp's exponentials: runs of four
-    // quiet records (PlainFourStep.h) step together, the others one by one.
-    template <bool kEvery, class PlainStep>
-    bool StepPlainRecordsInFours(const std::vector<std::uint32_t>& neurons, const PlainStep& step);
-    // Every neuron in list order, each from its record of either kind: the step of a
-    // network whose neurons that may draw random numbers are of both kinds. The draws
-    // come from one shared engine, and a seed gives the same spikes only while they keep
-    // the list's order, which stepping kind by kind would not.
-    template <class E> bool StepInListOrder();
-    void LoadNeuronRecords();
-    // The spiking types among types (a bit per type) that the neurons sum themselves.
-    std::uint32_t NeuronSummedTypes(std::uint32_t types) const;
-    // The spiking types whose voltage dependence is a user equation, a bit per type.
-    std::uint32_t EquationTypes() const;
-    RecordTypes RecordTypesOfStep();
-    // Whether an end of a compartment link has a record not marked kLinked (a link made
-    // since the records were).
-    bool LinkedNeuronUnmarked() const;
-    // The spike test of each linked record, once the links have joined the potentials.
-    void FinishLinkedRecords();
-    // Each neuron's spiking input types, a bit per type, its connexions', its spontaneous
-    // inputs' and those it holds a conductance of, into its record's inputTypes (a
-    // connexion of no known kind or type reaches no neuron); the ends of graded and
-    // electrical connexions marked kCouplingInput in its neuronInputs, those of
-    // compartment links kLinked.
-    void FindInputTypes();
-    void MonitoredNeurons(std::int32_t (&list)[kMonitored]) const;
-    // Neuron i after the oracle's step: the spike test, and the spike noted.
-    void FinishOracleStep(size_t i);
-    void RelaxCompartmentLinks();
-    void QueueSpikesAndLearn();
 
-    NetworkCircuit& m_circuit;
-    SynapseTypeTables& m_types;
-    const NetworkParams& m_params;
-    const NetworkTraceChoice& m_traces;
-    const double& m_dt; // the network's step, which the neurons' environment takes at the preparation
-    const NetworkNeuronEnv& m_env;
-    std::int64_t m_nTick = 0; // every step, settling ones too: the clock of the spike queues
-    std::int32_t m_bLearningSuspended = 0;
-    std::vector<double> m_linkDecay; // per compartment link, the step's factor on the difference
-
-    std::vector<CNetworkNeuron*> m_stepNeurons;
-    std::vector<std::uint8_t> m_stepZapped;
-    std::vector<std::int32_t> m_stepSpikers;              // the neurons that spiked in the step, in order
-    std::vector<const CNetworkConnexion*> m_stepActiveCx; // the connexions a spike arrived at
-    std::int32_t m_nStepZapped = 0;
-    bool m_bStepZapsChanged = false;        // some neuron zapped or unzapped since the last step
-    std::uint64_t m_nStepNeuronChanges = 0; // the neuron list's change count when gathered
-
-    // Neuron n's connexions are cx[start[n]] to cx[start[n + 1] - 1], indices into
-    // m_cxObjects (the list's connexions when the fans were made, not owned).
-    struct CxFan {
-        std::vector<std::uint32_t> start;
-        std::vector<std::uint32_t> cx;
-    };
-    CxFan m_cxBySource;
-    CxFan m_hebbianByTarget;
-    std::vector<CNetworkConnexion*> m_cxObjects;
-    // The connexions' run values, each at its connexion's m_nRunValues; the first, the
-    // default ones, is no connexion's. From the run's preparation on, and kept while the
-    // working values come and go. Beside them, where the run holds the connexion's working
-    // values (in m_cxHeld; -1: its object holds them).
-    struct CxRunEntry : CxRunValues {
-        std::int32_t held = -1;
-    };
-    std::vector<CxRunEntry> m_cxValues = std::vector<CxRunEntry>(1);
-    std::uint64_t m_nCxListChanges = 0;
-    size_t m_nCxNeurons = 0;
-    bool m_bFansStale = true;
-
-    // The connexions' working values, while m_bCxRunLive. Every connexion steps from
-    // them: a plain spiking one (not Hebbian) in a group (below), unless it touches or has
-    // touched a zapped neuron; the others alone, visited every step, with values of their
-    // own (one of no known kind or type through its object). Per connexion, in list
-    // order:
-    enum CxStep : std::uint8_t { kCxObject, kCxGrouped, kCxAlone };
-    // A connexion's working values of its own: its spikes in transit (their arrival
-    // steps), its facilitated and learned strengths and its Hebbian learning state; a
-    // graded one's transmitter. A connexion alone steps from them.
-    struct CxAlone {
-        RingQueue<std::int64_t> spikes;
-        RingQueue<double> learning;
-        double facilitated = 0, learned = 0, forgettingClock = 0;
-        double transmitter = 0;
-    };
-    struct CxWorking {
-        std::vector<double> gain;
-        std::vector<std::int64_t> delay;  // in steps
-        std::vector<std::int64_t> cursor; // while they are made: the source's spikes it has received
-        std::vector<std::int32_t> target, type;
-        std::vector<std::uint32_t> group;
-        std::vector<std::uint8_t> step;       // CxStep
-        std::vector<std::uint8_t> modulated;  // bound to some neuromodulator
-        std::vector<std::uint32_t> everyStep; // the ungrouped ones, in list order
-        std::vector<std::uint32_t> due;       // the step's arrivals, in list order
-        std::vector<CxAlone> alone;           // of the connexions alone
-        void Resize(size_t n);
-    };
-    // Each source neuron keeps the steps at which it spiked, in order, in a ring of its own
-    // in m_cxHistory (numbered from the making of the working values on), for as long as
-    // some group of its connexions has not received them.
-    struct CxSource {
-        std::uint32_t offset = 0, mask = 0;
-        std::int64_t pushed = 0, oldest = 0;
-        std::uint32_t groupBegin = 0, groupEnd = 0;
-    };
-    // A group: connexions of one source, of one type and delay, that have received the
-    // same spikes and stand at the same strengths, and so stay together: one facilitated
-    // strength steps towards its base for all (equal to the base while they do not
-    // facilitate). The next spike is number cursor of the source, arriving at its step
-    // + delay (INT64_MAX: none in transit).
-    struct CxGroups {
-        std::vector<std::int64_t> next, cursor, delay;
-        std::vector<double> facilitated, base, relFacilitation, decay;
-        std::vector<double> amplitude; // of the spike arriving in this step
-        std::vector<std::uint32_t> source;
-        std::vector<std::uint32_t> start; // the members are cx[start[g]] to cx[start[g + 1] - 1]
-        std::vector<std::uint32_t> cx;
-        std::vector<std::uint32_t> due; // the step's arriving groups (room for every group)
-        void Clear();
-        void Reserve(size_t n);
-    };
-    CxWorking m_cx;
-    std::vector<CxSource> m_cxSources;
-    CxGroups m_cxGroups;
-    std::vector<std::int64_t> m_cxHistory;
-    CxFan m_objectsBySource; // the ungrouped spiking connexions
-    // What the run holds of the connexions' working values from an edit on (HoldConnexions)
-    // until they are given back (WriteBackConnexions): the working values are made again
-    // from these, not from the objects, which keep what they held.
-    std::vector<CxAlone> m_cxHeld;
-    // The working values a connexion's are made from: what the run holds of it, or its
-    // object's (it has not stepped yet, or they were given back).
-    struct CxState {
-        RingQueue<std::int64_t>& spikes;
-        RingQueue<double>& learning;
-        double &facilitated, &learned, &forgettingClock, &transmitter;
-    };
-    CxAlone* HeldValues(const CNetworkConnexion& cx);
-    CxState StateOf(CNetworkConnexion& cx);
-    static CxState StateIn(CxAlone& held);
-    static CxState ObjectState(CNetworkConnexion& cx);
-    // What the run holds of the connexion, made from its object when it holds nothing.
-    CxAlone& Hold(CNetworkConnexion& cx);
-    // The working values of connexion k (grouped or alone) into state: what the run
-    // holds of it, or its object; its spikes in transit and learning window only when
-    // inTransit.
-    void HoldWorking(size_t k, const CxState& state, bool inTransit = true) const;
-    // Each connexion k of the working values still in the list (an edit may have deleted
-    // some since), through each(k), but those that step through their objects.
-    template <class F> void EachListedWorking(F&& each);
-    std::vector<std::int64_t> m_cxLoadSteps;
-    bool m_bCxRunLive = false;
-    const IConnexionStepOracle* m_pCxOracle = nullptr; // not owned
-
-    // Per neuron, in order: its record, which it steps from while m_bPlainLive,
-    // receiving its spikes there. The HH-type neurons' channels and gates beside, and what
-    // they were made under: the gates' table mode, and the monitored neurons (whose
-    // channels and gates are written to every step, as the results may read them).
-    NeuronRecords m_records;
-    std::uint32_t m_nPlainTypes = 0;         // the input types of the records, a bit per type
-    double m_plainEquilibrium[kCount] = {};  // per type of m_nPlainTypes, this step's equilibrium
-    std::uint32_t m_nPlainNeuronSummed = 0;  // the types of m_nPlainTypes that the neurons sum themselves
-    std::uint32_t m_nPlainEquationTypes = 0; // the EquationTypes when the records were made
-    std::uint64_t m_nPlainNeuronChanges = 0;
-    bool m_bPlainLive = false;
-    bool m_bRecordsInListOrder = false;              // StepInListOrder while the records live
-    RunDispatch m_dispatch = RunDispatch::InForce(); // read again as each run starts
-    const INeuronStepOracle* m_pOracle = nullptr;    // not owned
-    // What the run holds of a neuron's record's state since an edit (HoldNeurons) made
-    // the records give it up, until it goes back to the object (WriteBackNeurons): the
-    // records are made from it, not from the object, which keeps what it held. The state
-    // of the channels and gates that step from its records, by their objects (those of
-    // them the neuron still has).
-    struct HeldNeuron {
-        CNetworkNeuron* neuron = nullptr;
-        SynapticConductance cond[CNetworkNeuron::kTypes];
-        double countdown[CNetworkNeuron::kTypes] = {}, strength[CNetworkNeuron::kTypes] = {};
-        std::uint32_t condTypes = 0;
-        double noiseCurrent = 0, noiseY[2] = {};
-        struct Channel {
-            CVoltDepChan* channel;
-            double conductance, current;
-        };
-        struct Gate {
-            CChanGate* gate;
-            double value, alpha, beta, decay;
-        };
-        std::vector<Channel> channels;
-        std::vector<Gate> gates;
-    };
-    std::vector<HeldNeuron> m_neuronHeld;   // by neuron, in the order of their addresses
-    std::uint64_t m_nHeldNeuronChanges = 0; // the neuron list's when it was last checked
-    const HeldNeuron* HeldState(const CNetworkNeuron& neuron) const;
-    HeldNeuron* HeldState(const CNetworkNeuron& neuron)
-    {
-        return const_cast<HeldNeuron*>(std::as_const(*this).HeldState(neuron));
-    }
-    // Each held neuron's state and its object's swapped (the same held twice: as before).
-    void ExchangeHeldNeurons();
-    void DropDeletedHeld();
-    // The neuron's state as its object holds it, but for its channels.
-    static void Capture(CNetworkNeuron& neuron, HeldNeuron& held);
-    // The channels and gates of a neuron's record that step from the records: those not
-    // held yet (as their objects hold them), or only those kept.
-    void HoldRecordChannels(const NeuronRecord& r, HeldNeuron& held) const;
-    void KeepRecordChannels(const NeuronRecord& r, HeldNeuron& held) const;
-    const HHRunRecords* ChannelRecords(const NeuronRecord& r, size_t& index) const;
-    static void Exchange(CNetworkNeuron& neuron, HeldNeuron& held);
-    // Each record i of a neuron still in the list, through each(i, neuron).
-    template <class F> void EachListedRecord(F&& each);
-    // Record i's state (what WriteBackNeuronInputs and WriteBackChannelRecords give back)
-    // into the neuron's object.
-    void WriteBackRecord(size_t i, CNetworkNeuron& neuron);
-    HHRunRecords m_hhRun;
-    HHRunRecords m_plainChannels; // the integrate-and-fire neurons' channels and gates
-    std::int32_t m_nPlainLookupTables = 0;
-    // How many plain records the last step that tried fours stepped in them, and the steps
-    // since one tried (StepPlainRecords).
-    size_t m_nPlainInFours = SIZE_MAX / 2;
-    std::uint32_t m_nStepsWithoutFours = 0;
-    std::int32_t m_plainMonitored[kMonitored] = {};
+    NetworkNeuronRun m_neurons;
+    NetworkCxRun m_connexions;
 };

@@ -1,14 +1,10 @@
-// The connexions' side of the network's run: the fans, the working values made and
-// given back, each step's arrivals and the spikes queued and learned from.
-#include "models/network/core/NetworkRun.h"
+// The connexions' side of the network's run (NetworkCxRun.h), its step: the fans, the
+// working values made, each step's arrivals, and the spikes queued and learned from.
+#include "models/network/core/NetworkCxRun.h"
 
 #include "models/network/core/NetworkCircuit.h"
 #include "models/network/core/NetworkConnexion.h"
 #include "models/network/core/NetworkParams.h"
-#include "models/network/core/NetworkTraceChoice.h"
-
-#include <QChar>
-#include <QString>
 
 #include <immintrin.h>
 
@@ -22,19 +18,6 @@
 
 namespace {
 constexpr std::int64_t kNoCxArrival = INT64_MAX;
-
-// The steps a spike queued with this delay takes to arrive: the first n at which the
-// delay, less dt n times over, is below 0 (so a delay of 0 arrives in the next step).
-std::int64_t RunDelaySteps(double delay, double dt)
-{
-    constexpr double kCountedSteps = 1e6;
-    if (!(delay < dt * kCountedSteps))
-        return std::int64_t(std::min(std::floor(delay / dt), 1e15)) + 1;
-    std::int64_t n = 1;
-    for (double left = delay - dt; left >= 0; left -= dt)
-        ++n;
-    return n;
-}
 
 // The queue's items into into's, which keeps its room.
 template <class T> void CopyQueue(RingQueue<T>& from, RingQueue<T>& into)
@@ -134,28 +117,6 @@ void LearnFromWindow(const CxRunValues& values, const CNetworkSpikingSynapse& ty
         base = raised;
     }
 }
-// The conductance of a spiking connexion of the type that a Hebbian symbol is shaded by,
-// from its learned strength and forgetting clock, with the forgetting decay unless
-// noForgetting; never negative.
-double EffectiveConductance(const CNetworkConnexion& cx, const CxRunValues& values, const CNetworkSpikingSynapse& type,
-                            double learned, double forgettingClock, bool noForgetting)
-{
-    double g = learned;
-    if (type.m_bHebbian && type.m_bAllowForget && !noForgetting && cx.m_dStartCond != 0) {
-        double w = type.m_dForgetWindow;
-        const double s = cx.m_dStartCond;
-        const double b = values.baseline;
-        if (type.m_dAugFactor != 1.0 && values.maxAugmented != b)
-            w *= 1 + (type.m_dAugFactor - 1) * (s - b) / (values.maxAugmented - b);
-        const double level = forgettingClock >= w || w <= 0 ? b : s - (s - b) * forgettingClock / w;
-        g *= level / s;
-    }
-    g *= cx.m_dGain;
-    const double p = values.ModulatorProduct();
-    if (p != 1.0)
-        g *= p;
-    return g > 0 ? g : 0.0;
-}
 } // namespace
 
 double CxRunValues::GradedConductance(CNetworkNonSpikingSynapse& type, double gain, double vPre, double caPre,
@@ -180,7 +141,7 @@ double CxRunValues::GradedConductance(CNetworkNonSpikingSynapse& type, double ga
     return g;
 }
 
-void CNetworkRun::CxWorking::Resize(size_t n)
+void NetworkCxRun::CxWorking::Resize(size_t n)
 {
     gain.resize(n);
     delay.resize(n);
@@ -195,7 +156,7 @@ void CNetworkRun::CxWorking::Resize(size_t n)
     due.reserve(n);
 }
 
-void CNetworkRun::CxGroups::Clear()
+void NetworkCxRun::CxGroups::Clear()
 {
     for (auto* values : {&next, &cursor, &delay})
         values->clear();
@@ -207,7 +168,7 @@ void CNetworkRun::CxGroups::Clear()
     due.clear();
 }
 
-void CNetworkRun::CxGroups::Reserve(size_t n)
+void NetworkCxRun::CxGroups::Reserve(size_t n)
 {
     for (auto* values : {&next, &cursor, &delay})
         values->reserve(n);
@@ -219,23 +180,21 @@ void CNetworkRun::CxGroups::Reserve(size_t n)
     due.reserve(n);
 }
 
-// Whether each listed connexion's run values are at its place in the list, and no others
-// are kept: as a run of the same circuit left them.
-bool CNetworkRun::ValuesInListOrder() const
+void NetworkCxRun::Reset(const RunDispatch& dispatch)
 {
-    if (m_cxValues.size() != m_cxObjects.size() + 1)
-        return false;
-    for (size_t k = 0; k < m_cxObjects.size(); ++k)
-        if (ValuesIndex(*m_cxObjects[k]) != k + 1)
-            return false;
-    return true;
+    m_bCxRunLive = false; // every connexion is about to be reset
+    for (CxRunEntry& values : m_cxValues)
+        values.held = -1;
+    m_cxHeld.clear();
+    m_nTick = 0;
+    m_dispatch = dispatch;
 }
 
-void CNetworkRun::BuildCxFans()
+void NetworkCxRun::BuildCxFans()
 {
     HoldConnexions();
-    HoldNeurons(); // a neuron's inputs may have changed
-    const size_t neurons = m_stepNeurons.size();
+    m_neurons.HoldNeurons(); // a neuron's inputs may have changed
+    const size_t neurons = m_neurons.StepNeurons().size();
     m_cxObjects.clear();
     for (const auto& item : m_circuit.m_cxList)
         m_cxObjects.push_back(static_cast<CNetworkConnexion*>(item.get()));
@@ -276,272 +235,18 @@ void CNetworkRun::BuildCxFans()
     }
     m_cxHistory.reserve(history);
     m_stepActiveCx.reserve(count);
-    // Inputs of types that perhaps no connexion brings: spontaneous ones, and conductances
-    // a neuron holds (of connexions changed during a run).
-    size_t unconnected = 0;
-    for (const CNetworkNeuron* neuron : m_stepNeurons)
-        unconnected += size_t(std::popcount(neuron->m_nSpontTypes | neuron->m_nCondTypes));
-    m_records.Reserve(m_stepNeurons, std::min(count + unconnected, neurons * size_t(kCount)));
-    m_hhRun.Reserve(m_stepNeurons, false);
-    m_plainChannels.Reserve(m_stepNeurons, true);
+    m_neurons.ReserveRecords(count);
     m_nCxListChanges = m_circuit.m_cxList.Changes();
     m_nCxNeurons = neurons;
     m_bFansStale = false;
 }
 
-// The run values of the listed connexions, and what the run holds of them; the others'
-// dropped.
-void CNetworkRun::KeepListedValues()
-{
-    std::vector<CxRunEntry> kept;
-    kept.reserve(size_t(m_circuit.m_cxList.GetSize()) + 1);
-    kept.emplace_back();
-    std::vector<CxAlone> held;
-    for (const auto& item : m_circuit.m_cxList) {
-        auto* cx = static_cast<CNetworkConnexion*>(item.get());
-        const size_t s = ValuesIndex(*cx);
-        if (s == 0)
-            continue;
-        CxRunEntry& values = m_cxValues[s];
-        if (values.held >= 0) {
-            held.push_back(std::move(m_cxHeld[size_t(values.held)]));
-            values.held = std::int32_t(held.size() - 1);
-        }
-        const auto place = std::int32_t(kept.size());
-        cx->m_nRunValues = cx->m_nRunValues < -1 ? ~place : place;
-        kept.push_back(std::move(values));
-    }
-    m_cxValues = std::move(kept);
-    m_cxHeld = std::move(held);
-}
-
-void CNetworkRun::DropDeletedConnexions()
-{
-    // A few left over cost nothing (the next step's fans drop them); a list walked for
-    // every small edit of a large circuit would.
-    constexpr size_t kFewLeft = 1024;
-    if (!m_bCxRunLive && m_cxValues.size() > 2 * size_t(m_circuit.m_cxList.GetSize()) + kFewLeft)
-        KeepListedValues();
-}
-
-// ---- Connexions ----
-
-inline const CNetworkSpikingSynapse& CNetworkRun::SpikingType(const CNetworkConnexion& cx) const
-{
-    return m_types.m_spikingTypes[size_t(cx.m_nType)];
-}
-
-// ---- A connexion's run values ----
-
-void CNetworkRun::StartConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse,
-                                 bool keepMemory, bool suspendedAtStart)
-{
-    CxRunValues& values = RefreshConnexionValues(cx, area, modulatorsInUse);
-    values.started = true;
-    if (cx.m_nKind == CX_SPIKING) {
-        const CNetworkSpikingSynapse& type = SpikingType(cx);
-        const bool kept = type.m_bHebbian && keepMemory;
-        if (!kept)
-            cx.m_dLearnedCond = cx.m_dStartCond = values.baseline;
-        cx.m_dFacilitated = cx.m_dLearnedCond;
-        values.maxAugmented = type.LearningCeiling(cx.m_dStartCond);
-        // Only a Hebbian connexion reads its forgetting clock: one that becomes so during
-        // the run starts learning from the present strength.
-        cx.m_dForgettingClock = 0;
-        if (type.m_bHebbian)
-            cx.m_dHebbDisplay =
-                area > 0 ? EffectiveConductance(cx, values, type, cx.m_dLearnedCond, 0.0, suspendedAtStart) / area
-                         : 0.0;
-    } else if (cx.m_nKind == CX_NONSPIKING) {
-        cx.m_dTransmitter = 0;
-    }
-    // The object starts as the run's preparation starts it, and so does what the run
-    // holds of a connexion retyped during the run, its spikes in transit and learning
-    // window kept (a run holds nothing yet at its preparation, and keeps no memory then).
-    if (CxAlone* held = HeldValues(cx)) {
-        if (cx.m_nKind == CX_SPIKING) {
-            held->facilitated = cx.m_dFacilitated;
-            held->learned = cx.m_dLearnedCond;
-            held->forgettingClock = 0;
-        } else if (cx.m_nKind == CX_NONSPIKING) {
-            held->transmitter = 0;
-        }
-    }
-}
-
-bool CNetworkRun::UpdateHebbianDisplays()
-{
-    // Until the next step makes the fans again after an edit, the working values may
-    // stand for connexions the list no longer holds: nothing is shown from them then.
-    const bool fansCurrent = !m_bFansStale && m_circuit.m_cxList.Changes() == m_nCxListChanges &&
-                             m_nCxNeurons == size_t(m_circuit.NeuronCount());
-    if (m_bCxRunLive && !fansCurrent)
-        return false;
-    bool changed = false;
-    const auto show = [&](CNetworkConnexion& cx, double learned, double forgettingClock) {
-        const CxRunValues& values = ConnexionValues(cx);
-        const CNetworkSpikingSynapse& type = SpikingType(cx);
-        if (values.owner != &cx || !values.started || !(values.area > 0))
-            return;
-        // The drugs on the type scale what it transmits, and so its shade.
-        const double shown =
-            EffectiveConductance(cx, values, type, learned, forgettingClock, m_bLearningSuspended != 0) *
-            type.m_dDrugFactor / values.area;
-        changed = changed || shown != cx.m_dHebbDisplay;
-        cx.m_dHebbDisplay = shown;
-    };
-    const auto zapped = [this](const CNetworkConnexion& cx) {
-        return m_circuit.Neuron(cx.m_nSource)->m_bZapped || m_circuit.Neuron(cx.m_nTarget)->m_bZapped;
-    };
-    if (!fansCurrent) {
-        for (const auto& item : m_circuit.m_cxList)
-            if (auto* cx = static_cast<CNetworkConnexion*>(item.get()); Hebbian(*cx) && !zapped(*cx)) {
-                const CxState state = StateOf(*cx);
-                show(*cx, state.learned, state.forgettingClock);
-            }
-        return changed;
-    }
-    for (const std::uint32_t k : m_hebbianByTarget.cx) {
-        CNetworkConnexion& cx = *m_cxObjects[k];
-        if (!Hebbian(cx) || zapped(cx))
-            continue;
-        if (m_bCxRunLive && m_cx.step[k] == kCxAlone)
-            show(cx, m_cx.alone[k].learned, m_cx.alone[k].forgettingClock);
-        else if (!m_bCxRunLive) {
-            // Held by the run since an edit, else given back to the connexion.
-            const CxState state = StateOf(cx);
-            show(cx, state.learned, state.forgettingClock);
-        }
-    }
-    return changed;
-}
-
-CxRunValues& CNetworkRun::OwnValues(CNetworkConnexion& cx)
-{
-    if (const size_t s = size_t(std::uint32_t(cx.m_nRunValues)); s < m_cxValues.size() && m_cxValues[s].owner == &cx)
-        return m_cxValues[s];
-    if (const size_t s = ValuesIndex(cx); s != 0) {
-        // Retyped: the values of a connexion no run has started, what the run holds kept.
-        CxRunEntry& entry = m_cxValues[s];
-        const std::int32_t held = entry.held;
-        entry = CxRunEntry{};
-        entry.owner = &cx;
-        entry.held = held;
-        cx.m_nRunValues = std::int32_t(s);
-        return entry;
-    }
-    cx.m_nRunValues = std::int32_t(m_cxValues.size());
-    CxRunValues& values = m_cxValues.emplace_back();
-    values.owner = &cx;
-    return values;
-}
-
-CNetworkRun::CxAlone* CNetworkRun::HeldValues(const CNetworkConnexion& cx)
-{
-    if (m_cxHeld.empty())
-        return nullptr;
-    const std::int32_t held = m_cxValues[ValuesIndex(cx)].held;
-    return held >= 0 ? &m_cxHeld[size_t(held)] : nullptr;
-}
-
-CNetworkRun::CxState CNetworkRun::StateOf(CNetworkConnexion& cx)
-{
-    CxAlone* held = HeldValues(cx);
-    return held ? StateIn(*held) : ObjectState(cx);
-}
-
-CNetworkRun::CxState CNetworkRun::StateIn(CxAlone& held)
-{
-    return {held.spikes, held.learning, held.facilitated, held.learned, held.forgettingClock, held.transmitter};
-}
-
-CNetworkRun::CxState CNetworkRun::ObjectState(CNetworkConnexion& cx)
-{
-    return {cx.m_spikeQueue,   cx.m_learningQueue,    cx.m_dFacilitated,
-            cx.m_dLearnedCond, cx.m_dForgettingClock, cx.m_dTransmitter};
-}
-
-CNetworkRun::CxAlone& CNetworkRun::Hold(CNetworkConnexion& cx)
-{
-    if (CxAlone* held = HeldValues(cx))
-        return *held;
-    size_t s = ValuesIndex(cx);
-    if (s == 0) {
-        OwnValues(cx);
-        s = size_t(cx.m_nRunValues);
-    }
-    m_cxValues[s].held = std::int32_t(m_cxHeld.size());
-    CxAlone& held = m_cxHeld.emplace_back();
-    held.spikes = cx.m_spikeQueue;
-    held.learning = cx.m_learningQueue;
-    held.facilitated = cx.m_dFacilitated;
-    held.learned = cx.m_dLearnedCond;
-    held.forgettingClock = cx.m_dForgettingClock;
-    held.transmitter = cx.m_dTransmitter;
-    return held;
-}
-
-CxRunValues& CNetworkRun::RefreshConnexionValues(CNetworkConnexion& cx, double area,
-                                                 const std::vector<int>& modulatorsInUse)
-{
-    CxRunValues& values = OwnValues(cx);
-    values.modulators.clear();
-    values.area = area;
-    const double r = m_params.StrengthFactor(cx.m_dRandomFactor);
-    values.strength = r;
-    values.delaySteps = RunDelaySteps(cx.m_dDelay, m_dt);
-    const size_t t = size_t(cx.m_nType);
-    const QChar letter(char16_t(u'a' + cx.m_nType));
-    for (int m : modulatorsInUse) {
-        const CNetworkNeuromodSynapse& modulator = m_types.m_neuromodTypes[size_t(m)];
-        const QString& targets = cx.m_nKind == CX_SPIKING      ? modulator.m_strSpikingTargets
-                                 : cx.m_nKind == CX_NONSPIKING ? modulator.m_strNonSpikingTargets
-                                                               : modulator.m_strElectricalTargets;
-        if (targets.contains(letter))
-            values.modulators.push_back(&modulator.m_dMultiplier);
-    }
-    if (cx.m_nKind == CX_SPIKING) {
-        values.baseline = m_types.m_spikingTypes[t].Baseline(area, r);
-    } else if (cx.m_nKind == CX_NONSPIKING) {
-        const CNetworkNonSpikingSynapse& type = m_types.m_nonSpikingTypes[t];
-        values.gradedMax = area * type.m_dMaxG * r;
-        values.bindingSlope = area * type.m_dBindingSlope * r;
-        values.maxRelease = area * type.m_dMaxRelease * r / 1000;
-        // A clearance of no time clears everything at once.
-        values.clearanceRate = 1 / std::max(type.m_dClearance, 1e-9);
-        values.clearanceDecay = std::exp(-values.clearanceRate * m_dt);
-        values.clearanceGain = 1 - values.clearanceDecay;
-    }
-    return values;
-}
-
-void CNetworkRun::RefreshConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse)
-{
-    CxRunValues& values = RefreshConnexionValues(cx, area, modulatorsInUse);
-    if (cx.m_nKind != CX_SPIKING)
-        return;
-    const CNetworkSpikingSynapse& type = SpikingType(cx);
-    if (!type.m_bHebbian) {
-        // Nothing learned: the strength is the new baseline, and the facilitation keeps
-        // its proportion to it. The forgetting clock stands at 0, where learning starts
-        // should the type become Hebbian.
-        const CxState state = StateOf(cx);
-        if (state.learned != 0)
-            state.facilitated *= values.baseline / state.learned;
-        else
-            state.facilitated = values.baseline;
-        state.learned = cx.m_dStartCond = values.baseline;
-        state.forgettingClock = 0;
-    }
-    values.maxAugmented = type.LearningCeiling(cx.m_dStartCond);
-}
-
-bool CNetworkRun::Hebbian(const CNetworkConnexion& cx) const
+bool NetworkCxRun::Hebbian(const CNetworkConnexion& cx) const
 {
     return cx.m_nKind == CX_SPIKING && cx.m_nType >= 0 && cx.m_nType < kCount && SpikingType(cx).m_bHebbian;
 }
 
-bool CNetworkRun::WorkingConnexion(CNetworkConnexion& cx)
+bool NetworkCxRun::WorkingConnexion(CNetworkConnexion& cx)
 {
     const bool plain = cx.m_nKind == CX_SPIKING && cx.m_nType >= 0 && cx.m_nType < kCount && !Hebbian(cx);
     // One that does not facilitate keeps its strength at its base, so that the step
@@ -553,9 +258,9 @@ bool CNetworkRun::WorkingConnexion(CNetworkConnexion& cx)
     return SpikingType(cx).m_dRelFacil != 1.0 || state.facilitated == state.learned;
 }
 
-void CNetworkRun::LoadCxRun()
+void NetworkCxRun::LoadCxRun()
 {
-    const size_t neurons = m_stepNeurons.size();
+    const size_t neurons = m_neurons.StepNeurons().size();
     for (size_t k = 0; k < m_cxObjects.size(); ++k) {
         CNetworkConnexion& cx = *m_cxObjects[k];
         if (size_t(cx.m_nSource) >= neurons || size_t(cx.m_nTarget) >= neurons)
@@ -582,13 +287,13 @@ void CNetworkRun::LoadCxRun()
     m_bCxRunLive = true;
 }
 
-void CNetworkRun::ListUngroupedConnexions()
+void NetworkCxRun::ListUngroupedConnexions()
 {
     m_cx.everyStep.clear();
     for (size_t k = 0; k < m_cxObjects.size(); ++k)
         if (m_cx.step[k] != kCxGrouped)
             m_cx.everyStep.push_back(std::uint32_t(k));
-    const size_t neurons = m_stepNeurons.size();
+    const size_t neurons = m_neurons.StepNeurons().size();
     m_objectsBySource.start.assign(neurons + 1, 0);
     m_objectsBySource.cx.clear();
     for (size_t n = 0; n < neurons; ++n) {
@@ -599,7 +304,7 @@ void CNetworkRun::ListUngroupedConnexions()
     }
 }
 
-size_t CNetworkRun::ConnexionsFromRecords() const
+size_t NetworkCxRun::ConnexionsFromRecords() const
 {
     return m_bCxRunLive ? size_t(std::count_if(m_cx.step.begin(), m_cx.step.end(),
                                                [](std::uint8_t step) { return step != kCxObject; }))
@@ -609,7 +314,7 @@ size_t CNetworkRun::ConnexionsFromRecords() const
 // A source's spikes in transit, as its connexions' queues hold them: the spike steps of
 // the longest queue (each arrival less the connexion's delay). A working connexion of
 // the source whose queue is not the end of these steps steps alone.
-void CNetworkRun::LoadCxSource(size_t source)
+void NetworkCxRun::LoadCxSource(size_t source)
 {
     const auto fan = CxRange(m_cxBySource.start, m_cxBySource.cx, source);
     std::vector<std::int64_t>& steps = m_cxLoadSteps;
@@ -656,7 +361,7 @@ void CNetworkRun::LoadCxSource(size_t source)
 
 // The source's working connexions, from first on, sorted into their groups, each group
 // in list order.
-void CNetworkRun::MakeCxGroups(size_t source, size_t first, const std::vector<std::int64_t>& steps)
+void NetworkCxRun::MakeCxGroups(size_t source, size_t first, const std::vector<std::int64_t>& steps)
 {
     // Strengths are alike only when they are the same to the bit.
     const auto key = [this](std::uint32_t k) {
@@ -696,88 +401,8 @@ void CNetworkRun::MakeCxGroups(size_t source, size_t first, const std::vector<st
     }
 }
 
-template <class F> void CNetworkRun::EachListedWorking(F&& each)
-{
-    size_t k = 0;
-    for (const auto& item : m_circuit.m_cxList) {
-        const auto* cx = static_cast<const CNetworkConnexion*>(item.get());
-        size_t j = k;
-        while (j < m_cxObjects.size() && m_cxObjects[j] != cx)
-            ++j;
-        if (j == m_cxObjects.size())
-            continue;
-        if (m_cx.step[j] != kCxObject)
-            each(j);
-        k = j + 1;
-    }
-}
-
-void CNetworkRun::HoldConnexions()
-{
-    if (!m_bCxRunLive)
-        return;
-    m_bCxRunLive = false;
-    EachListedWorking([this](size_t k) { HoldWorking(k, StateIn(Hold(*m_cxObjects[k]))); });
-}
-
-void CNetworkRun::ForgetAfresh(const CNetworkConnexion& cx)
-{
-    if (CxAlone* held = HeldValues(cx))
-        held->forgettingClock = 0;
-}
-
-void CNetworkRun::WriteBackConnexions(bool inTransit)
-{
-    // What the run holds since an edit, then the working values over it, straight into
-    // the objects: giving back holds nothing first, so that a run's end copies no
-    // connexion twice.
-    const bool live = m_bCxRunLive;
-    m_bCxRunLive = false;
-    if (!m_cxHeld.empty()) {
-        for (const auto& item : m_circuit.m_cxList) {
-            auto& cx = *static_cast<CNetworkConnexion*>(item.get());
-            if (const CxAlone* held = HeldValues(cx)) {
-                if (inTransit) {
-                    cx.m_spikeQueue = held->spikes;
-                    cx.m_learningQueue = held->learning;
-                }
-                cx.m_dFacilitated = held->facilitated;
-                cx.m_dLearnedCond = held->learned;
-                cx.m_dForgettingClock = held->forgettingClock;
-                cx.m_dTransmitter = held->transmitter;
-            }
-        }
-        for (CxRunEntry& values : m_cxValues)
-            values.held = -1;
-        m_cxHeld.clear();
-    }
-    if (live)
-        EachListedWorking([this, inTransit](size_t k) { HoldWorking(k, ObjectState(*m_cxObjects[k]), inTransit); });
-}
-
-// The connexion's strength and its spikes in transit, its group's or its own.
-void CNetworkRun::HoldWorking(size_t k, const CxState& state, bool inTransit) const
-{
-    if (m_cx.step[k] == kCxAlone) {
-        const CxAlone& alone = m_cx.alone[k];
-        if (inTransit) {
-            state.spikes = alone.spikes;
-            state.learning = alone.learning;
-        }
-        state.facilitated = alone.facilitated;
-        state.learned = alone.learned;
-        state.forgettingClock = alone.forgettingClock;
-        state.transmitter = alone.transmitter;
-        return;
-    }
-    const size_t g = m_cx.group[k];
-    state.facilitated = m_cxGroups.facilitated[g];
-    if (inTransit)
-        GroupQueue(g, state.spikes);
-}
-
 // Those of the source the group has not received.
-void CNetworkRun::GroupQueue(size_t g, RingQueue<std::int64_t>& queue) const
+void NetworkCxRun::GroupQueue(size_t g, RingQueue<std::int64_t>& queue) const
 {
     const CxSource& s = m_cxSources[m_cxGroups.source[g]];
     queue.clear();
@@ -785,7 +410,7 @@ void CNetworkRun::GroupQueue(size_t g, RingQueue<std::int64_t>& queue) const
         queue.push_back(m_cxHistory[s.offset + (std::uint64_t(i) & s.mask)] + m_cxGroups.delay[g]);
 }
 
-void CNetworkRun::DetachZappedConnexions()
+void NetworkCxRun::DetachZappedConnexions()
 {
     CxGroups& groups = m_cxGroups;
     const size_t count = groups.next.size();
@@ -816,9 +441,18 @@ void CNetworkRun::DetachZappedConnexions()
     ListUngroupedConnexions();
 }
 
-void CNetworkRun::StepConnexions()
+void NetworkCxRun::Step(bool learningSuspended)
 {
-    if (m_bFansStale || m_circuit.m_cxList.Changes() != m_nCxListChanges || m_nCxNeurons != m_stepNeurons.size())
+    ++m_nTick;
+    m_bLearningSuspended = learningSuspended ? 1 : 0;
+    m_stepActiveCx.clear();
+    StepConnexions();
+}
+
+void NetworkCxRun::StepConnexions()
+{
+    if (m_bFansStale || m_circuit.m_cxList.Changes() != m_nCxListChanges ||
+        m_nCxNeurons != m_neurons.StepNeurons().size())
         BuildCxFans(); // the circuit was edited since the last step
     if (m_pCxOracle) {
         WriteBackConnexions();
@@ -829,7 +463,7 @@ void CNetworkRun::StepConnexions()
     }
     if (!m_bCxRunLive)
         LoadCxRun();
-    else if (m_bStepZapsChanged && m_nStepZapped > 0)
+    else if (m_neurons.ZappedAnew())
         DetachZappedConnexions();
     // Every group's strength a step towards its base, in one pass over flat arrays that
     // also finds the groups whose spike arrives (an arrival reads only its own group),
@@ -854,7 +488,7 @@ void CNetworkRun::StepConnexions()
 // The groups whose next spike arrives in this step: the spike's amplitude, the
 // facilitation it leaves, and the next spike's arrival from the source's ring; their
 // connexions in list order.
-void CNetworkRun::CollectArrivals()
+void NetworkCxRun::CollectArrivals()
 {
     std::vector<std::uint32_t>& due = m_cx.due;
     due.clear();
@@ -885,12 +519,12 @@ void CNetworkRun::CollectArrivals()
 
 // The arrival due[i]. The targets are far apart in memory: the target of an arrival a
 // few ahead is asked for meanwhile.
-[[gnu::always_inline]] inline void CNetworkRun::DeliverWorkingSpike(size_t i)
+[[gnu::always_inline]] inline void NetworkCxRun::DeliverWorkingSpike(size_t i)
 {
     constexpr size_t kAhead = 6;
     const std::uint32_t* const due = m_cx.due.data();
     if (i + kAhead < m_cx.due.size())
-        PrefetchTarget(size_t(m_cx.target[due[i + kAhead]]));
+        m_neurons.PrefetchTarget(size_t(m_cx.target[due[i + kAhead]]));
     const size_t k = due[i];
     const CNetworkConnexion& cx = *m_cxObjects[k];
     m_stepActiveCx.push_back(&cx);
@@ -900,7 +534,7 @@ void CNetworkRun::CollectArrivals()
 
 // A spike of the source: into its ring (the spikes its groups have all received making
 // room first), and the arrival of each group that had none in transit.
-void CNetworkRun::PushSourceSpike(size_t source)
+void NetworkCxRun::PushSourceSpike(size_t source)
 {
     CxSource& s = m_cxSources[source];
     if (s.groupBegin == s.groupEnd)
@@ -920,7 +554,7 @@ void CNetworkRun::PushSourceSpike(size_t source)
 }
 
 // A ring twice the size at the end of the history, with the spikes still in transit.
-void CNetworkRun::GrowSourceHistory(size_t source)
+void NetworkCxRun::GrowSourceHistory(size_t source)
 {
     CxSource& s = m_cxSources[source];
     const size_t places = 2 * (size_t(s.mask) + 1);
@@ -932,7 +566,7 @@ void CNetworkRun::GrowSourceHistory(size_t source)
     s.mask = std::uint32_t(places - 1);
 }
 
-void CNetworkRun::LoadAlone(size_t k)
+void NetworkCxRun::LoadAlone(size_t k)
 {
     const CxState state = StateOf(*m_cxObjects[k]);
     CxAlone& alone = m_cx.alone[k]; // its queues' room kept from run to run
@@ -944,7 +578,7 @@ void CNetworkRun::LoadAlone(size_t k)
     alone.transmitter = state.transmitter;
 }
 
-void CNetworkRun::StepAloneConnexion(size_t k)
+void NetworkCxRun::StepAloneConnexion(size_t k)
 {
     CxAlone& alone = m_cx.alone[k];
     if (TouchesZapped(k)) {
@@ -966,7 +600,7 @@ void CNetworkRun::StepAloneConnexion(size_t k)
         DeliverAloneSpike(k, type);
 }
 
-void CNetworkRun::AgeAloneLearning(size_t k, const CNetworkSpikingSynapse& type)
+void NetworkCxRun::AgeAloneLearning(size_t k, const CNetworkSpikingSynapse& type)
 {
     CxAlone& alone = m_cx.alone[k];
     for (size_t i = 0; i < alone.learning.size(); ++i)
@@ -980,7 +614,7 @@ void CNetworkRun::AgeAloneLearning(size_t k, const CNetworkSpikingSynapse& type)
 // The spike at the head of the queue arrives: its conductance to the target, the
 // facilitation and the Hebbian state follow. A learned strength is forgotten towards the
 // baseline, as the forgetting clock says, when the spike arrives.
-void CNetworkRun::DeliverAloneSpike(size_t k, const CNetworkSpikingSynapse& type)
+void NetworkCxRun::DeliverAloneSpike(size_t k, const CNetworkSpikingSynapse& type)
 {
     const CNetworkConnexion& cx = *m_cxObjects[k];
     CxAlone& alone = m_cx.alone[k];
@@ -999,7 +633,7 @@ void CNetworkRun::DeliverAloneSpike(size_t k, const CNetworkSpikingSynapse& type
 }
 
 // The target spiked: the connexion learns from its learning window.
-void CNetworkRun::LearnAlone(size_t k)
+void NetworkCxRun::LearnAlone(size_t k)
 {
     const CNetworkConnexion& cx = *m_cxObjects[k];
     const CNetworkSpikingSynapse& type = m_types.m_spikingTypes[size_t(m_cx.type[k])];
@@ -1007,11 +641,11 @@ void CNetworkRun::LearnAlone(size_t k)
     LearnFromWindow(ConnexionValues(cx), type, alone.learning, alone.learned, alone.facilitated, alone.forgettingClock);
 }
 
-void CNetworkRun::StepGradedOrElectrical(const CNetworkConnexion& cx, double& transmitter)
+void NetworkCxRun::StepGradedOrElectrical(const CNetworkConnexion& cx, double& transmitter)
 {
     // Neither neuron is reached into unless the connexion's kind needs its potential.
-    CNetworkNeuron& pre = *m_stepNeurons[size_t(cx.m_nSource)];
-    CNetworkNeuron& post = *m_stepNeurons[size_t(cx.m_nTarget)];
+    CNetworkNeuron& pre = *m_neurons.StepNeurons()[size_t(cx.m_nSource)];
+    CNetworkNeuron& post = *m_neurons.StepNeurons()[size_t(cx.m_nTarget)];
     const CxRunValues& values = ConnexionValues(cx);
     const double modGain = values.ModulatorProduct();
     const size_t t = size_t(cx.m_nType);
@@ -1050,8 +684,8 @@ void CNetworkRun::StepGradedOrElectrical(const CNetworkConnexion& cx, double& tr
     }
 }
 
-[[gnu::always_inline]] inline void CNetworkRun::SendSpike(const CNetworkConnexion& cx, double amplitude, double gain,
-                                                          bool modulated, size_t target, int type)
+[[gnu::always_inline]] inline void NetworkCxRun::SendSpike(const CNetworkConnexion& cx, double amplitude, double gain,
+                                                           bool modulated, size_t target, int type)
 {
     double g = m_params.m_cd.applied ? 0.0 : amplitude;
     if (gain != 1.0)
@@ -1062,24 +696,19 @@ void CNetworkRun::StepGradedOrElectrical(const CNetworkConnexion& cx, double& tr
         if (modGain != 1.0)
             g *= modGain;
     }
-    AddSpikeInput(target, type, g);
+    m_neurons.AddSpikeInput(target, type, g);
 }
 
-[[gnu::always_inline]] inline void CNetworkRun::PrefetchTarget(size_t target) const
+void NetworkCxRun::QueueSpikesAndLearn()
 {
-    if (m_bPlainLive)
-        __builtin_prefetch(&m_records.record[target].first);
-}
-
-void CNetworkRun::QueueSpikesAndLearn()
-{
-    if (m_stepSpikers.empty())
+    const std::span<const std::int32_t> spikers = m_neurons.Spikers();
+    if (spikers.empty())
         return;
     // The fans are those of this step's circuit: the connexions' step made them again
     // after an edit. The working connexions see their sources' spikes.
     const bool live = m_bCxRunLive;
     const CxFan& objects = live ? m_objectsBySource : m_cxBySource;
-    for (const std::int32_t n : m_stepSpikers) {
+    for (const std::int32_t n : spikers) {
         if (live)
             PushSourceSpike(size_t(n));
         for (const std::uint32_t k : CxRange(objects.start, objects.cx, size_t(n))) {
@@ -1090,7 +719,7 @@ void CNetworkRun::QueueSpikesAndLearn()
     }
     if (m_bLearningSuspended)
         return;
-    for (const std::int32_t n : m_stepSpikers)
+    for (const std::int32_t n : spikers)
         for (const std::uint32_t k : CxRange(m_hebbianByTarget.start, m_hebbianByTarget.cx, size_t(n))) {
             if (live && m_cx.step[k] == kCxAlone)
                 LearnAlone(k);
@@ -1099,19 +728,13 @@ void CNetworkRun::QueueSpikesAndLearn()
         }
 }
 
-CxOracleView CNetworkRun::OracleView()
+CxOracleView NetworkCxRun::OracleView()
 {
-    return CxOracleView{*this,
-                        m_stepNeurons,
-                        m_stepZapped,
-                        m_types,
-                        m_nTick,
-                        m_dt,
-                        m_bLearningSuspended != 0,
-                        m_params.m_cd.applied != 0};
+    return CxOracleView{*this, m_neurons.StepNeurons(),   m_neurons.Zapped(),        m_types, m_nTick,
+                        m_dt,  m_bLearningSuspended != 0, m_params.m_cd.applied != 0};
 }
 
-void CNetworkRun::ArriveThroughOracle(const CNetworkConnexion& cx, double amplitude)
+void NetworkCxRun::ArriveThroughOracle(const CNetworkConnexion& cx, double amplitude)
 {
     m_stepActiveCx.push_back(&cx);
     SendSpike(cx, amplitude, cx.m_dGain, true, size_t(cx.m_nTarget), cx.m_nType);

@@ -75,7 +75,7 @@ public:
     // again.
     void GiveBackNeurons();
     // Each Hebbian connexion's display value from what it has learned so far, for a view
-    // that shows the run (CNetworkRun::UpdateHebbianDisplays); true when one changed.
+    // that shows the run (NetworkCxRun::UpdateHebbianDisplays); true when one changed.
     bool UpdateHebbianDisplays();
     // Gives every neuron the run environment, with the type tables, and the circuit's
     // connexions as its inputs (NetworkRun.cpp).

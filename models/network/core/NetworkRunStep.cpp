@@ -1,7 +1,7 @@
-// One step of the network's neurons and connexions: the neurons from their records, the
-// connexions through the working values or the objects; the working values made and
-// given back.
-#include "models/network/core/NetworkRun.h"
+// The neurons' side of the network's run (NetworkNeuronRun.h): the neurons gathered as a
+// step starts, the records made, and one step of every neuron from its record or through
+// the oracle, the compartment links joining the new potentials.
+#include "models/network/core/NetworkNeuronRun.h"
 
 #include "models/network/core/NetworkCircuit.h"
 #include "models/network/core/NetworkConnexion.h"
@@ -13,12 +13,13 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <span>
 #include <stdexcept>
 #include <type_traits>
 
-static_assert(CNetworkRun::kMonitored == NetworkTraceChoice::kMonitored + 1);
+static_assert(NetworkNeuronRun::kMonitored == NetworkTraceChoice::kMonitored + 1);
 
 namespace {
 // A neuron's step is shorter than a read from memory: in a network too large to stay in
@@ -32,33 +33,20 @@ size_t PrefetchLimit(size_t neurons)
 
 } // namespace
 
-void CNetworkRun::Reset()
+void NetworkNeuronRun::Reset(const RunDispatch& dispatch)
 {
-    m_bCxRunLive = false; // every connexion and neuron is about to be reset
-    for (CxRunEntry& values : m_cxValues)
-        values.held = -1;
-    m_cxHeld.clear();
-    m_neuronHeld.clear();
+    m_neuronHeld.clear(); // every neuron is about to be reset
     m_bPlainLive = false;
-    m_nTick = 0;
-    m_dispatch = RunDispatch::InForce();
+    m_dispatch = dispatch;
 }
 
-void CNetworkRun::Prepare(double dt)
+void NetworkNeuronRun::Prepare(double dt)
 {
     PrepareLinks(dt);
     m_stepNeurons.clear(); // gathered again, so that the fans are made again
-    m_bFansStale = true;
 }
 
-void CNetworkRun::PrepareSteps()
-{
-    GatherStepNeurons(); // sized here, so that the steps allocate nothing
-    if (m_bFansStale)
-        BuildCxFans();
-}
-
-void CNetworkRun::PrepareLinks(double dt)
+void NetworkNeuronRun::PrepareLinks(double dt)
 {
     const CCompartLinks& links = m_circuit.m_compartLinks;
     m_linkDecay.assign(links.m_links.size(), 1.0);
@@ -70,16 +58,11 @@ void CNetworkRun::PrepareLinks(double dt)
     }
 }
 
-void CNetworkRun::EndRun()
-{
-    WriteBackConnexions(false);
-    WriteBackNeurons();
-}
-
-void CNetworkRun::GatherStepNeurons()
+bool NetworkNeuronRun::GatherStepNeurons()
 {
     const CAddInList& list = m_circuit.m_neurons;
     const size_t n = size_t(list.GetSize());
+    bool listChanged = false;
     if (m_stepNeurons.size() != n || m_nStepNeuronChanges != list.Changes()) {
         m_stepNeurons.resize(n);
         m_stepZapped.resize(n);
@@ -88,46 +71,66 @@ void CNetworkRun::GatherStepNeurons()
         for (size_t i = 0; i < n; ++i)
             m_stepNeurons[i] = static_cast<CNetworkNeuron*>(items[std::ptrdiff_t(i)].get());
         m_nStepNeuronChanges = list.Changes();
-        m_bFansStale = true; // the connexions' ends are places in the list
+        listChanged = true;
     }
-    // The zapped flags are far apart in memory: each is asked for a few neurons ahead.
+    // The zapped flags eight at a time, a word of them against the last step's. They are
+    // far apart in memory: in a larger network, each is asked for eight neurons ahead.
     // In locals: a store of a flag could otherwise change the lists' own pointers.
-    constexpr size_t kAhead = 8;
+    constexpr size_t kWord = 8;
     CNetworkNeuron* const* const neurons = m_stepNeurons.data();
     std::uint8_t* const flags = m_stepZapped.data();
-    std::int32_t zapped = 0;
-    std::uint8_t changed = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n)
-            __builtin_prefetch(&neurons[i + kAhead]->m_bZapped);
+    static_assert(std::endian::native == std::endian::little); // a flag's byte in the word
+    const bool ask = PrefetchLimit(n) != 0;
+    std::uint64_t zapped = 0, changed = 0;
+    size_t i = 0;
+    for (; i + kWord <= n; i += kWord) {
+        if (ask && i + 2 * kWord <= n)
+#pragma GCC unroll 8
+            for (size_t j = 0; j < kWord; ++j)
+                __builtin_prefetch(&neurons[i + kWord + j]->m_bZapped);
+        std::uint64_t word = 0;
+#pragma GCC unroll 8
+        for (size_t j = 0; j < kWord; ++j)
+            word |= std::uint64_t(neurons[i + j]->m_bZapped != 0) << (8 * j);
+        std::uint64_t last = 0;
+        std::memcpy(&last, flags + i, kWord);
+        changed |= last ^ word;
+        std::memcpy(flags + i, &word, kWord);
+        zapped += (word * 0x0101010101010101u) >> 56; // its bytes summed
+    }
+    for (; i < n; ++i) {
         const std::uint8_t z = neurons[i]->m_bZapped != 0;
         changed |= flags[i] ^ z;
         flags[i] = z;
         zapped += z;
     }
-    m_nStepZapped = zapped;
+    m_nStepZapped = std::int32_t(zapped);
     m_bStepZapsChanged = changed != 0;
+    return listChanged;
+}
+
+void NetworkNeuronRun::ReserveRecords(size_t connexions)
+{
+    // Inputs of types that perhaps no connexion brings: spontaneous ones, and conductances
+    // a neuron holds (of connexions changed during a run).
+    const size_t neurons = m_stepNeurons.size();
+    size_t unconnected = 0;
+    for (const CNetworkNeuron* neuron : m_stepNeurons)
+        unconnected += size_t(std::popcount(neuron->m_nSpontTypes | neuron->m_nCondTypes));
+    m_records.Reserve(m_stepNeurons, std::min(connexions + unconnected, neurons * size_t(kCount)));
+    m_hhRun.Reserve(m_stepNeurons, false);
+    m_plainChannels.Reserve(m_stepNeurons, true);
 }
 
 // ---- The step ----
 
-bool CNetworkRun::Step(bool learningSuspended)
+bool NetworkNeuronRun::Step()
 {
-    ++m_nTick;
-    m_bLearningSuspended = learningSuspended ? 1 : 0;
-    GatherStepNeurons();
-    if (m_pOracle)
-        WriteBackNeurons(); // before the connexions deliver spikes
-    m_stepActiveCx.clear();
-    StepConnexions();
     m_stepSpikers.clear();
-    if (!(m_pOracle ? StepThroughOracle() : StepWithRecords()))
-        return false;
-    QueueSpikesAndLearn();
-    return true;
+    return m_pOracle ? StepThroughOracle() : StepWithRecords();
 }
 
-bool CNetworkRun::StepThroughOracle()
+bool NetworkNeuronRun::StepThroughOracle()
 {
     // A neuron's step reads no other neuron, so each is finished as soon as it has
     // stepped, unless compartment links must first join the new potentials.
@@ -146,7 +149,7 @@ bool CNetworkRun::StepThroughOracle()
     return true;
 }
 
-std::uint32_t CNetworkRun::EquationTypes() const
+std::uint32_t NetworkNeuronRun::EquationTypes() const
 {
     std::uint32_t types = 0;
     for (int t = 0; t < kCount; ++t)
@@ -155,7 +158,7 @@ std::uint32_t CNetworkRun::EquationTypes() const
     return types;
 }
 
-std::uint32_t CNetworkRun::NeuronSummedTypes(std::uint32_t types) const
+std::uint32_t NetworkNeuronRun::NeuronSummedTypes(std::uint32_t types) const
 {
     std::uint32_t summed = 0;
     for (std::uint32_t bits = types & ((1u << kCount) - 1); bits; bits &= bits - 1)
@@ -164,7 +167,7 @@ std::uint32_t CNetworkRun::NeuronSummedTypes(std::uint32_t types) const
     return summed;
 }
 
-bool CNetworkRun::StepWithRecords()
+bool NetworkNeuronRun::StepWithRecords()
 {
     // The HH records are made for the table mode and the monitored neurons they found
     // (whether a neuron may have them, and whose to write every step).
@@ -299,19 +302,19 @@ template <class E> struct BothKindsStep {
 } // namespace
 
 // The kinds one after the other, or in list order.
-template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepRecords()
+template <class E> [[gnu::always_inline]] inline bool NetworkNeuronRun::StepRecords()
 {
     return m_bRecordsInListOrder ? StepInListOrder<E>() : StepPlainRecords<E>() && StepHHRecords<E>();
 }
 
 // The same, with the processor's fused multiply-adds: InlineExp's exponentials take a few
 // instructions each.
-[[gnu::target("avx2,fma")]] bool CNetworkRun::StepRecordsFusedExp()
+[[gnu::target("avx2,fma")]] bool NetworkNeuronRun::StepRecordsFusedExp()
 {
     return StepRecords<FusedExp>();
 }
 
-template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepPlainRecords()
+template <class E> [[gnu::always_inline]] inline bool NetworkNeuronRun::StepPlainRecords()
 {
     const auto step = PlainStepOf<E>(m_records, RecordTypesOfStep(), m_env, m_plainChannels);
     // A network of plain neurons alone goes through them without their list.
@@ -332,8 +335,8 @@ template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepPlainReco
 // As StepRecordsOf, but four quiet records in a row (PlainFour::Quiet, not zapped) step
 // together while the synapses are not held.
 template <bool kEvery, class PlainStep>
-[[gnu::target("avx2,fma")]] bool CNetworkRun::StepPlainRecordsInFours(const std::vector<std::uint32_t>& neurons,
-                                                                      const PlainStep& step)
+[[gnu::target("avx2,fma")]] bool NetworkNeuronRun::StepPlainRecordsInFours(const std::vector<std::uint32_t>& neurons,
+                                                                           const PlainStep& step)
 {
     constexpr size_t kAhead = 4;
     const std::uint32_t* const list = neurons.data();
@@ -343,23 +346,23 @@ template <bool kEvery, class PlainStep>
     NeuronRecord* const record = m_records.record.data();
     const auto index = [list](size_t k) { return kEvery ? k : size_t(list[k]); };
     const bool fours = !step.synapsesOff && count >= 4 && PlainFour::NeuronFieldsTogether(*record[index(0)].neuron);
+    const bool anyZapped = m_nStepZapped > 0;
     size_t inFours = 0;
     for (size_t k = 0; k < count;) {
         if (fours && k + 4 <= count) {
-            // The first record asked alone: where few are quiet, most fours end there.
             NeuronRecord* four[4];
-            bool tryFour = PlainFour::Quiet(record[index(k)]);
+            bool tryFour = true;
 #pragma GCC unroll 4
             for (size_t j = 0; j < 4; ++j) {
                 const size_t i = index(k + j);
                 four[j] = &record[i];
-                tryFour = tryFour && !zapped[i];
+                tryFour = tryFour && !(anyZapped && zapped[i]);
             }
             if (tryFour) {
                 if (const int spikes = PlainFour::Step(four, step.types.equilibrium, step.dt, step.spikesOff);
                     spikes >= 0) {
 #pragma GCC unroll 4
-                    for (size_t j = 0; j < 4; ++j)
+                    for (size_t j = 0; spikes && j < 4; ++j)
                         if ((spikes >> j) & 1)
                             m_stepSpikers.push_back(std::int32_t(index(k + j)));
                     k += 4;
@@ -378,13 +381,13 @@ template <bool kEvery, class PlainStep>
     return true;
 }
 
-template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepHHRecords()
+template <class E> [[gnu::always_inline]] inline bool NetworkNeuronRun::StepHHRecords()
 {
     const auto step = HHStepOf<E>(m_records, RecordTypesOfStep(), m_env, m_hhRun, m_dispatch.fours);
     return StepRecordsOf<false>(m_records.hhNeurons, step);
 }
 
-RecordTypes CNetworkRun::RecordTypesOfStep()
+RecordTypes NetworkNeuronRun::RecordTypesOfStep()
 {
     return {.equilibrium = m_plainEquilibrium,
             .neuronSummed = m_nPlainNeuronSummed,
@@ -393,7 +396,7 @@ RecordTypes CNetworkRun::RecordTypesOfStep()
             .graded = m_types.m_nonSpikingTypes.data()};
 }
 
-template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepInListOrder()
+template <class E> [[gnu::always_inline]] inline bool NetworkNeuronRun::StepInListOrder()
 {
     const BothKindsStep<E> step{PlainStepOf<E>(m_records, RecordTypesOfStep(), m_env, m_plainChannels),
                                 HHStepOf<E>(m_records, RecordTypesOfStep(), m_env, m_hhRun, m_dispatch.fours)};
@@ -403,8 +406,8 @@ template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepInListOrd
 // The i-th record, the k-th of its kind: from its record, or as a zapped one; ahead:
 // step.WorkAhead has been done for it.
 template <class KindStep>
-[[gnu::always_inline]] inline bool CNetworkRun::StepRecord(NeuronRecord* record, const std::uint8_t* zapped, size_t i,
-                                                           size_t k, const KindStep& step, bool ahead)
+[[gnu::always_inline]] inline bool NetworkNeuronRun::StepRecord(NeuronRecord* record, const std::uint8_t* zapped,
+                                                                size_t i, size_t k, const KindStep& step, bool ahead)
 {
     NeuronRecord& r = record[i];
     if (zapped[i]) {
@@ -421,8 +424,8 @@ template <class KindStep>
 // Each record neuron's object (where the step writes what the program reads) is asked
 // for a few neurons ahead, and each block's WorkAhead done before its records step.
 template <bool kEvery, class KindStep>
-[[gnu::always_inline]] inline bool CNetworkRun::StepRecordsOf(const std::vector<std::uint32_t>& neurons,
-                                                              const KindStep& step)
+[[gnu::always_inline]] inline bool NetworkNeuronRun::StepRecordsOf(const std::vector<std::uint32_t>& neurons,
+                                                                   const KindStep& step)
 {
     constexpr size_t kAhead = 4;
     constexpr size_t kBlock = KindStep::kBlock;
@@ -448,7 +451,7 @@ template <bool kEvery, class KindStep>
     return true;
 }
 
-void CNetworkRun::FindInputTypes()
+void NetworkNeuronRun::FindInputTypes()
 {
     const size_t n = m_stepNeurons.size();
     NeuronRecord* const record = m_records.record.data();
@@ -456,7 +459,8 @@ void CNetworkRun::FindInputTypes()
         for (const std::int32_t end : {a, b})
             if (size_t(end) < n)
                 record[size_t(end)].neuronInputs |= NeuronRecord::kLinked;
-    for (const CNetworkConnexion* cx : m_cxObjects) {
+    for (const auto& item : m_circuit.m_cxList) {
+        const auto* cx = static_cast<const CNetworkConnexion*>(item.get());
         const size_t target = size_t(cx->m_nTarget);
         if (target >= n || cx->m_nType < 0 || cx->m_nType >= kCount)
             continue;
@@ -475,7 +479,7 @@ void CNetworkRun::FindInputTypes()
         record[i].inputTypes |= m_stepNeurons[i]->m_nSpontTypes | m_stepNeurons[i]->m_nCondTypes;
 }
 
-void CNetworkRun::LoadNeuronRecords()
+void NetworkNeuronRun::LoadNeuronRecords()
 {
     // Made from what the run holds of a neuron, in its object while they are made.
     ExchangeHeldNeurons();
@@ -524,7 +528,7 @@ void CNetworkRun::LoadNeuronRecords()
         }
 }
 
-bool CNetworkRun::LinkedNeuronUnmarked() const
+bool NetworkNeuronRun::LinkedNeuronUnmarked() const
 {
     const size_t n = m_records.record.size();
     for (const auto& [a, b] : m_circuit.m_compartLinks.m_links)
@@ -535,7 +539,7 @@ bool CNetworkRun::LinkedNeuronUnmarked() const
     return false;
 }
 
-void CNetworkRun::FinishLinkedRecords()
+void NetworkNeuronRun::FinishLinkedRecords()
 {
     const NetworkNeuronEnv& env = m_env;
     const RecordTypes types = RecordTypesOfStep();
@@ -554,244 +558,13 @@ void CNetworkRun::FinishLinkedRecords()
     }
 }
 
-const SynapticConductance& CNetworkRun::NeuronConductance(int n, int t) const
-{
-    if (m_bPlainLive && size_t(n) < m_records.record.size() && m_records.record[size_t(n)].neuron &&
-        (m_records.record[size_t(n)].inputTypes & (1u << t)))
-        return m_records.Input(size_t(n), t);
-    static const SynapticConductance kNone; // of a neuron that has not run
-    const CNetworkNeuron& neuron = *m_circuit.Neuron(n);
-    if (!m_neuronHeld.empty())
-        if (const HeldNeuron* held = HeldState(neuron))
-            return held->cond[t];
-    return neuron.HasTypeRun() ? neuron.m_cond[t] : kNone;
-}
-
-void CNetworkRun::ReceiveSpike(size_t target, int type, double g)
-{
-    CNetworkNeuron& neuron = *m_stepNeurons[target];
-    if (HeldNeuron* held = m_neuronHeld.empty() ? nullptr : HeldState(neuron)) {
-        held->cond[type].Add(g);
-        held->condTypes |= 1u << type;
-        return;
-    }
-    neuron.ReceiveSpike(type, g);
-}
-
-const CNetworkRun::HeldNeuron* CNetworkRun::HeldState(const CNetworkNeuron& neuron) const
-{
-    const auto found = std::lower_bound(m_neuronHeld.begin(), m_neuronHeld.end(), &neuron,
-                                        [](const HeldNeuron& h, const CNetworkNeuron* n) { return h.neuron < n; });
-    return found != m_neuronHeld.end() && found->neuron == &neuron ? &*found : nullptr;
-}
-
-void CNetworkRun::ForgetNeuron(const CNetworkNeuron& neuron)
-{
-    if (HeldNeuron* held = HeldState(neuron))
-        m_neuronHeld.erase(m_neuronHeld.begin() + (held - m_neuronHeld.data()));
-}
-
-void CNetworkRun::Capture(CNetworkNeuron& n, HeldNeuron& held)
-{
-    held.neuron = &n;
-    if (n.HasTypeRun()) {
-        std::copy(n.m_cond.begin(), n.m_cond.end(), held.cond);
-        std::copy(n.m_dCountdown.begin(), n.m_dCountdown.end(), held.countdown);
-        std::copy(n.m_dStrength.begin(), n.m_dStrength.end(), held.strength);
-    }
-    held.condTypes = n.m_nCondTypes;
-    held.noiseCurrent = n.m_dOU;
-    std::copy(std::begin(n.m_dNoiseY), std::end(n.m_dNoiseY), held.noiseY);
-    held.channels.clear();
-    held.gates.clear();
-}
-
-const HHRunRecords* CNetworkRun::ChannelRecords(const NeuronRecord& r, size_t& index) const
-{
-    index = size_t(r.hh >= 0 ? r.hh : r.channelRun);
-    return r.hh >= 0 ? &m_hhRun : r.channelRun >= 0 ? &m_plainChannels : nullptr;
-}
-
-void CNetworkRun::HoldRecordChannels(const NeuronRecord& r, HeldNeuron& held) const
-{
-    size_t index = 0;
-    const HHRunRecords* records = ChannelRecords(r, index);
-    if (!records)
-        return;
-    const HHNeuronRun& h = records->neurons[index];
-    const HHGateRun* gate = records->gates.data() + h.firstGate;
-    for (std::uint32_t k = 0; k < h.channels; ++k) {
-        const HHChannelRun& c = records->channels[h.firstChannel + k];
-        if (c.object)
-            continue;
-        if (std::none_of(held.channels.begin(), held.channels.end(),
-                         [&c](const HeldNeuron::Channel& x) { return x.channel == c.channel; }))
-            held.channels.push_back({c.channel, c.channel->m_dConductance, c.channel->m_dCurrent});
-        for (const HHGateRun* const last = gate + c.gates; gate != last; ++gate)
-            if (std::none_of(held.gates.begin(), held.gates.end(),
-                             [gate](const HeldNeuron::Gate& x) { return x.gate == gate->gate; }))
-                held.gates.push_back({gate->gate, gate->gate->m_dValue, gate->gate->m_dAlpha, gate->gate->m_dBeta,
-                                      gate->gate->m_dDecay});
-    }
-}
-
-void CNetworkRun::KeepRecordChannels(const NeuronRecord& r, HeldNeuron& held) const
-{
-    size_t index = 0;
-    const HHRunRecords* records = ChannelRecords(r, index);
-    if (!records) {
-        held.channels.clear();
-        held.gates.clear();
-        return;
-    }
-    const HHNeuronRun& h = records->neurons[index];
-    const auto channels = std::span(records->channels).subspan(h.firstChannel, h.channels);
-    std::erase_if(held.channels, [&channels](const HeldNeuron::Channel& x) {
-        return std::none_of(channels.begin(), channels.end(),
-                            [&x](const HHChannelRun& c) { return !c.object && c.channel == x.channel; });
-    });
-    size_t gates = 0;
-    for (const HHChannelRun& c : channels)
-        gates += size_t(c.gates);
-    const auto recordGates = std::span(records->gates).subspan(h.firstGate, gates);
-    std::erase_if(held.gates, [&recordGates](const HeldNeuron::Gate& x) {
-        return std::none_of(recordGates.begin(), recordGates.end(),
-                            [&x](const HHGateRun& g) { return g.gate == x.gate; });
-    });
-}
-
-void CNetworkRun::Exchange(CNetworkNeuron& n, HeldNeuron& held)
-{
-    if (n.HasTypeRun()) {
-        std::swap_ranges(n.m_cond.begin(), n.m_cond.end(), held.cond);
-        std::swap_ranges(n.m_dCountdown.begin(), n.m_dCountdown.end(), held.countdown);
-        std::swap_ranges(n.m_dStrength.begin(), n.m_dStrength.end(), held.strength);
-    }
-    std::swap(n.m_nCondTypes, held.condTypes);
-    std::swap(n.m_dOU, held.noiseCurrent);
-    std::swap_ranges(std::begin(n.m_dNoiseY), std::end(n.m_dNoiseY), held.noiseY);
-    // The channels and gates by their objects: an edit may have taken some away, or
-    // added some (which keep their own values).
-    for (HeldNeuron::Channel& c : held.channels)
-        for (const auto& channel : n.m_channels)
-            if (channel.get() == c.channel) {
-                std::swap(c.conductance, channel->m_dConductance);
-                std::swap(c.current, channel->m_dCurrent);
-            }
-    for (HeldNeuron::Gate& g : held.gates)
-        for (const auto& channel : n.m_channels)
-            for (const auto& gate : channel->m_gates)
-                if (gate.get() == g.gate) {
-                    std::swap(g.value, gate->m_dValue);
-                    std::swap(g.alpha, gate->m_dAlpha);
-                    std::swap(g.beta, gate->m_dBeta);
-                    std::swap(g.decay, gate->m_dDecay);
-                }
-}
-
-template <class F> void CNetworkRun::EachListedRecord(F&& each)
-{
-    // After the list changed, only the records of neurons still in it.
-    const CAddInList& list = m_circuit.m_neurons;
-    std::vector<const CAddIn*> present;
-    if (list.Changes() != m_nPlainNeuronChanges) {
-        for (const auto& item : list)
-            present.push_back(item.get());
-        std::sort(present.begin(), present.end());
-    }
-    for (size_t i = 0; i < m_records.record.size(); ++i)
-        if (CNetworkNeuron* neuron = m_records.record[i].neuron;
-            neuron &&
-            (present.empty() ? list.Changes() == m_nPlainNeuronChanges
-                             : std::binary_search(present.begin(), present.end(), static_cast<const CAddIn*>(neuron))))
-            each(i, *neuron);
-}
-
-void CNetworkRun::WriteBackRecord(size_t i, CNetworkNeuron& neuron)
-{
-    WriteBackNeuronInputs(m_records, i);
-    if (const NeuronRecord& r = m_records.record[i]; r.hh >= 0)
-        WriteBackChannelRecords(neuron, size_t(r.hh), m_hhRun);
-    else if (r.channelRun >= 0)
-        WriteBackChannelRecords(neuron, size_t(r.channelRun), m_plainChannels);
-}
-
-void CNetworkRun::HoldNeurons()
-{
-    if (!m_bPlainLive)
-        return;
-    m_bPlainLive = false;
-    DropDeletedHeld();
-    // What the run holds of a neuron is taken from its object the first time; later, it
-    // stays what the edits since left it, which the record then made its state from.
-    const auto byNeuron = [](const HeldNeuron& h, const CNetworkNeuron* n) { return h.neuron < n; };
-    const auto first = m_neuronHeld.begin();
-    const auto last = m_neuronHeld.end();
-    std::vector<HeldNeuron> added;
-    EachListedRecord([&](size_t, CNetworkNeuron& neuron) {
-        const auto found = std::lower_bound(first, last, &neuron, byNeuron);
-        if (found == last || found->neuron != &neuron)
-            Capture(neuron, added.emplace_back());
-    });
-    std::move(added.begin(), added.end(), std::back_inserter(m_neuronHeld));
-    std::sort(m_neuronHeld.begin(), m_neuronHeld.end(),
-              [](const HeldNeuron& x, const HeldNeuron& y) { return x.neuron < y.neuron; });
-    // Each record's state given back to its object, which holds the run's for the while
-    // and then its own again.
-    EachListedRecord([this](size_t i, CNetworkNeuron& neuron) {
-        HeldNeuron& h = *HeldState(neuron);
-        HoldRecordChannels(m_records.record[i], h); // those it did not hold yet
-        Exchange(neuron, h);
-        WriteBackRecord(i, neuron);
-        Exchange(neuron, h);
-    });
-}
-
-void CNetworkRun::DropDeletedHeld()
-{
-    // A neuron deleted otherwise than through ForgetNeuron (the whole list replaced) is
-    // held no longer.
-    const CAddInList& list = m_circuit.m_neurons;
-    if (!m_neuronHeld.empty() && list.Changes() != m_nHeldNeuronChanges) {
-        std::vector<const CAddIn*> present;
-        for (const auto& item : list)
-            present.push_back(item.get());
-        std::sort(present.begin(), present.end());
-        std::erase_if(m_neuronHeld, [&present](const HeldNeuron& h) {
-            return !std::binary_search(present.begin(), present.end(), static_cast<const CAddIn*>(h.neuron));
-        });
-    }
-    m_nHeldNeuronChanges = list.Changes();
-}
-
-void CNetworkRun::ExchangeHeldNeurons()
-{
-    DropDeletedHeld();
-    for (HeldNeuron& held : m_neuronHeld)
-        Exchange(*held.neuron, held);
-}
-
-void CNetworkRun::WriteBackNeurons()
-{
-    // Nothing held since an edit: each record's state straight into its object, holding
-    // nothing first, so that a run's end copies no neuron twice.
-    if (m_bPlainLive && m_neuronHeld.empty()) {
-        m_bPlainLive = false;
-        EachListedRecord([this](size_t i, CNetworkNeuron& neuron) { WriteBackRecord(i, neuron); });
-        return;
-    }
-    HoldNeurons();
-    ExchangeHeldNeurons();
-    m_neuronHeld.clear();
-}
-
-void CNetworkRun::MonitoredNeurons(std::int32_t (&list)[kMonitored]) const
+void NetworkNeuronRun::MonitoredNeurons(std::int32_t (&list)[kMonitored]) const
 {
     list[0] = m_traces.m_nMonitoredNeuron;
     std::copy(std::begin(m_traces.m_nMonitored), std::end(m_traces.m_nMonitored), list + 1);
 }
 
-void CNetworkRun::FinishOracleStep(size_t i)
+void NetworkNeuronRun::FinishOracleStep(size_t i)
 {
     CNetworkNeuron& neuron = *m_stepNeurons[i];
     m_pOracle->DetectSpike(neuron);
@@ -804,7 +577,7 @@ void CNetworkRun::FinishOracleStep(size_t i)
 // hundreds of times stronger than the leak (two 50 µm spheres: 39 µS) thus neither
 // diverges nor holds the pair back from leaking together, as a link taken into either
 // neuron's step would.
-void CNetworkRun::RelaxCompartmentLinks()
+void NetworkNeuronRun::RelaxCompartmentLinks()
 {
     const auto& links = m_circuit.m_compartLinks.m_links;
     for (size_t i = 0; i < links.size() && i < m_linkDecay.size(); ++i) {

@@ -110,20 +110,17 @@ using Doubles4 = double __attribute__((vector_size(32)));
 [[gnu::target("avx2,fma"), gnu::always_inline]] inline int Step(NeuronRecord* const (&r)[4], const double* equilibrium,
                                                                 double dt, bool spikesOff)
 {
+#if defined(__clang__)
+    // clang will not hand a four-wide vector to the lane-generic formulas, which are
+    // compiled without AVX; its builds (the fuzz build) step every record alone.
+    (void)r, (void)equilibrium, (void)dt, (void)spikesOff;
+    return -1;
+#else
     const __m256d zero = _mm256_setzero_pd();
-    const Four a = Load(r, &NeuronRecord::tonic);  // tonic, leakG, leakGxE, leakE
-    const Four b = Load(r, &NeuronRecord::cap);    // cap, pump, theta0, accom
-    const Four c = Load(r, &NeuronRecord::accomC); // accomC, relAccom, deltaGAhp, ahpDecay
-    const Four d = Load(r, &NeuronRecord::ahpE);   // ahpE, refractory, spikePeak, v
-    const Four e = Load(r, &NeuronRecord::theta);  // theta, gAhp, countdown, (not used)
-    const __m256d tonic = a.x[0], leakGxE = a.x[2], pump = b.x[1], refractory = d.x[1], spikePeak = d.x[2];
-    const __m256d v = d.x[3], countdown = e.x[2];
-    CNetworkNeuron* const n[4] = {r[0]->neuron, r[1]->neuron, r[2]->neuron, r[3]->neuron};
-    const __m256d ext =
-        _mm256_setr_pd(n[0]->m_dExtCurrent, n[1]->m_dExtCurrent, n[2]->m_dExtCurrent, n[3]->m_dExtCurrent);
-    // The inputs' state, a record's in each 64-bit lane: whether all four are Quiet (else
-    // -1, nothing written), and the spiking input (SumRecordInput): its conductance and
-    // the type's equilibrium where it is active and not 0, else no term at all (0 and 0).
+    // The inputs' state first, a record's in each 64-bit lane: whether all four are Quiet
+    // (else -1, nothing written, having read no more), and the spiking input
+    // (SumRecordInput): its conductance and the type's equilibrium where it is active and
+    // not 0, else no term at all (0 and 0).
     Four inputs;
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j)
@@ -142,13 +139,29 @@ using Doubles4 = double __attribute__((vector_size(32)));
     const __m256i quiet = _mm256_and_si256(_mm256_cmpeq_epi64(neuronInputs, none), _mm256_or_si256(idle, lone));
     if (_mm256_movemask_pd(_mm256_castsi256_pd(quiet)) != 0xf)
         return -1;
+    const Four a = Load(r, &NeuronRecord::tonic);  // tonic, leakG, leakGxE, leakE
+    const Four b = Load(r, &NeuronRecord::cap);    // cap, pump, theta0, accom
+    const Four c = Load(r, &NeuronRecord::accomC); // accomC, relAccom, deltaGAhp, ahpDecay
+    const Four d = Load(r, &NeuronRecord::ahpE);   // ahpE, refractory, spikePeak, v
+    const Four e = Load(r, &NeuronRecord::theta);  // theta, gAhp, countdown, (not used)
+    const __m256d tonic = a.x[0], leakGxE = a.x[2], pump = b.x[1], refractory = d.x[1], spikePeak = d.x[2];
+    const __m256d v = d.x[3], countdown = e.x[2];
+    CNetworkNeuron* const n[4] = {r[0]->neuron, r[1]->neuron, r[2]->neuron, r[3]->neuron};
+    const __m256d ext =
+        _mm256_setr_pd(n[0]->m_dExtCurrent, n[1]->m_dExtCurrent, n[2]->m_dExtCurrent, n[3]->m_dExtCurrent);
+    // A lane that takes its input has it as its one type: where the four have the same
+    // input types (as most do), one equilibrium serves them all.
     const __m256d takes = _mm256_andnot_pd(_mm256_castsi256_pd(idle), _mm256_cmp_pd(inputG, zero, _CMP_NEQ_UQ));
-    const auto equilibriumOf = [equilibrium](const NeuronRecord* record) {
-        return equilibrium[std::countr_zero(record->activeTypes | 1u)]; // any type's while none is active
+    const auto equilibriumOf = [equilibrium](std::uint32_t types) {
+        return equilibrium[types ? std::countr_zero(types) : 0]; // any type's where none is taken
     };
+    const bool sameTypes = _mm256_movemask_pd(_mm256_castsi256_pd(
+                               _mm256_cmpeq_epi64(inputTypes, _mm256_permute4x64_epi64(inputTypes, 0)))) == 0xf;
     const __m256d takenG = _mm256_and_pd(takes, inputG);
     const __m256d takenE = _mm256_and_pd(
-        takes, _mm256_setr_pd(equilibriumOf(r[0]), equilibriumOf(r[1]), equilibriumOf(r[2]), equilibriumOf(r[3])));
+        takes, sameTypes ? _mm256_set1_pd(equilibriumOf(r[0]->inputTypes))
+                         : _mm256_setr_pd(equilibriumOf(r[0]->inputTypes), equilibriumOf(r[1]->inputTypes),
+                                          equilibriumOf(r[2]->inputTypes), equilibriumOf(r[3]->inputTypes)));
     const __m256d inG = zero + takenG;
     const __m256d inGE = zero + takenG * takenE;
     const __m256d spiked = _mm256_cvtepi32_pd(_mm_setr_epi32(r[0]->spiked, r[1]->spiked, r[2]->spiked, r[3]->spiked));
@@ -250,6 +263,12 @@ using Doubles4 = double __attribute__((vector_size(32)));
         _mm_storeu_pd(&n[2]->m_display.externalCurrent, _mm256_extractf128_pd(lo, 1));
         _mm_storeu_pd(&n[3]->m_display.externalCurrent, _mm256_extractf128_pd(hi, 1));
     }
+    if (!spikes) { // as most fours
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j)
+            r[j]->spiked = n[j]->m_bSpiked = 0;
+        return 0;
+    }
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
         const std::int32_t s = (spikes >> j) & 1;
@@ -257,6 +276,7 @@ using Doubles4 = double __attribute__((vector_size(32)));
         n[j]->m_bSpiked = s;
     }
     return spikes;
+#endif
 }
 
 } // namespace PlainFour

@@ -60,14 +60,6 @@ struct NeuronRecord {
     double v = 0, theta = 0, gAhp = 0, countdown = 0;
     std::int32_t spiked = 0;
     std::int32_t hh = -1; // an HH-type neuron's index in the HH records; -1: plain
-    // An integrate-and-fire neuron's channels' index in the run's records of them
-    // (HHNeuronStep.h); -1: it has none.
-    std::int32_t channelRun = -1;
-    NoiseRun* noise = nullptr; // a noisy neuron's, in the records' noise
-    SpontRun* spont = nullptr; // its spontaneous inputs in type order, in the records' spont
-    std::int32_t sponts = 0;
-    std::int32_t releaseCount = 0;
-    const int* releases = nullptr; // the neuromodulator types its spikes release (the neuron's list)
     // The inputs the step takes through the neuron (their state stays there): the
     // coupling input is what graded and electrical connexions leave in it for the step;
     // a neuron-summed input is a spiking input type that the neuron sums itself (one
@@ -87,6 +79,14 @@ struct NeuronRecord {
     // the records' input[firstInput] on.
     std::uint32_t inputTypes = 0, activeTypes = 0, firstInput = 0;
     SynapticConductance first;
+    // What few neurons have, after what every step reads. An integrate-and-fire neuron's
+    // channels' index in the run's records of them (HHNeuronStep.h); -1: it has none.
+    std::int32_t channelRun = -1;
+    NoiseRun* noise = nullptr; // a noisy neuron's, in the records' noise
+    SpontRun* spont = nullptr; // its spontaneous inputs in type order, in the records' spont
+    std::int32_t sponts = 0;
+    std::int32_t releaseCount = 0;
+    const int* releases = nullptr; // the neuromodulator types its spikes release (the neuron's list)
     // The conductance of the neuron's input type of rank k (0 its lowest) among inputs,
     // the records' inputs.
     SynapticConductance& InputOfRank(SynapticConductance* inputs, size_t k)

@@ -82,8 +82,8 @@ bool CNetworkCxLayout::WholeDue(const CNetworkData& data) const
 bool CNetworkCxLayout::Update(CNetworkData& data, const Progress& progress)
 {
     if (WholeDue(data) || !FindChanges(data)) {
+        ChangesPainted();
         m_bWholeChanged = true;
-        m_changed.clear();
         return LayOutWhole(data, progress);
     }
     if (!m_due.empty())
@@ -92,42 +92,17 @@ bool CNetworkCxLayout::Update(CNetworkData& data, const Progress& progress)
     return true;
 }
 
-// A long line's bounds would take in much that it does not cross: its symbol and short
-// pieces of its line instead.
-void CNetworkCxLayout::PathChanged(const std::vector<CPoint>& path, const CRect& symbol)
+void CNetworkCxLayout::Changed(int i, const std::vector<CPoint>& path, CPoint symbol)
 {
-    if (path.empty())
+    if (m_bWholeChanged)
         return;
-    CRect around = symbol;
-    around.InflateRect(4, 4);
-    AreaChanged(around);
-    for (size_t s = 1; s < path.size(); ++s) {
-        const CPoint a = path[s - 1], b = path[s];
-        const std::int64_t dx = std::int64_t(b.x) - a.x, dy = std::int64_t(b.y) - a.y;
-        const std::int64_t pieces =
-            std::max<std::int64_t>(1, (std::max(std::abs(dx), std::abs(dy)) + kPiece - 1) / kPiece);
-        CPoint from = a;
-        for (std::int64_t j = 1; j <= pieces; ++j) {
-            const CPoint to(int(a.x + dx * j / pieces), int(a.y + dy * j / pieces));
-            CRect piece(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
-                        std::max(from.y, to.y) + 1);
-            piece.InflateRect(4, 4);
-            AreaChanged(piece);
-            from = to;
-        }
-    }
-}
-
-void CNetworkCxLayout::AreaChanged(const CRect& area)
-{
-    if (m_bWholeChanged || area.IsRectEmpty())
-        return;
-    if (m_changed.size() < kMostAreas) {
-        m_changed.push_back(area);
+    if (m_changes.size() >= kMostChanges) {
+        ChangesPainted();
+        m_bWholeChanged = true;
         return;
     }
-    m_bWholeChanged = true;
-    m_changed.clear();
+    m_changes.push_back({i, symbol, std::uint32_t(m_wasPoints.size()), std::uint32_t(path.size())});
+    m_wasPoints.insert(m_wasPoints.end(), path.begin(), path.end());
 }
 
 bool CNetworkCxLayout::FindChanges(const CNetworkData& data)
@@ -154,7 +129,7 @@ bool CNetworkCxLayout::FindChanges(const CNetworkData& data)
             return false;
         if (const std::uint32_t look = LookOf(cx); look != state.look) {
             state.look = look;
-            AreaChanged(m_bounds[size_t(i)]);
+            Changed(i, cx.m_path, CPoint(cx.x, cx.y));
         }
         bool edited = m_moved[size_t(state.source)] || m_moved[size_t(state.target)];
         if (ShapeOf(data, cx) != state.shape) {
@@ -312,7 +287,6 @@ void CNetworkCxLayout::Relayout(CNetworkData& data, int k)
         MarkEndingOnAfter(state.target, k);
     }
     m_oldPath = cx.m_path;
-    const CRect wasSymbol = cx.GetRect();
     LayOut(data, k);
     const CPoint now(cx.x, cx.y);
     if (wasTaken && (!state.taken || now != was))
@@ -321,8 +295,6 @@ void CNetworkCxLayout::Relayout(CNetworkData& data, int k)
         m_lanes.ForEachCoveredAfter(now, k, [this](int j) { Mark(j); });
     if (m_lanes.CrowdedBy(element) == k)
         MarkEndingOnAfter(state.target, k);
-    if (cx.m_path != m_oldPath) {
-        PathChanged(m_oldPath, wasSymbol);
-        PathChanged(cx.m_path, cx.GetRect());
-    }
+    if (cx.m_path != m_oldPath || now != was)
+        Changed(k, m_oldPath, was);
 }

@@ -26,23 +26,29 @@ public:
     // more goes whole.
     static constexpr int kPartsShare = 4;
     static constexpr int kPartsAlways = 256;
-    // More changed areas than this waiting for a paint are taken as a whole change.
-    static constexpr size_t kMostAreas = 1 << 16;
-    // A changed line is told as pieces of this length at most.
-    static constexpr int kPiece = 24;
+    // More changed connexions than this waiting for a paint are taken as a whole change.
+    static constexpr size_t kMostChanges = 1 << 16;
 
     // The paths brought up to date with the data; false when progress stopped a layout of
     // the whole list, whose connexions from there on are left with no path.
     bool Update(CNetworkData& data, const Progress& progress = {});
     // What changed since ChangesPainted: every connexion (a layout of the whole list), or
-    // the layout areas (symbols and pieces of lines, or bounds for a look) of the
-    // connexions whose path or look changed, as they were and as they are.
+    // the connexions whose path, symbol or look changed, each with its path and symbol's
+    // place as they were painted (the connexion holds them as they are).
+    struct Change {
+        int index;
+        CPoint symbol;
+        std::uint32_t first; // its path in WasPath
+        std::uint32_t points;
+    };
     bool WholeChanged() const { return m_bWholeChanged; }
-    const std::vector<CRect>& ChangedAreas() const { return m_changed; }
+    const std::vector<Change>& Changes() const { return m_changes; }
+    const CPoint* WasPath(const Change& change) const { return m_wasPoints.data() + change.first; }
     void ChangesPainted()
     {
         m_bWholeChanged = false;
-        m_changed.clear();
+        m_changes.clear();
+        m_wasPoints.clear();
     }
     // Each connexion's bounds as laid out, empty without a path: in list order.
     const std::vector<CRect>& Bounds() const { return m_bounds; }
@@ -79,8 +85,7 @@ private:
     const void* ElementPointer(const CNetworkData& data, int e) const;
     CRect ElementRect(const CNetworkData& data, int e) const;
     void KeepElements(const CNetworkData& data);
-    void PathChanged(const std::vector<CPoint>& path, const CRect& symbol);
-    void AreaChanged(const CRect& area);
+    void Changed(int i, const std::vector<CPoint>& path, CPoint symbol);
     void IndexTargets();
 
     const CNetworkData* m_pData = nullptr; // the data laid out, none before the first or after a stop
@@ -96,7 +101,8 @@ private:
     std::vector<std::uint8_t> m_marked;                  // per connexion, to be laid out again
     std::priority_queue<int, std::vector<int>, std::greater<int>> m_due;
     std::vector<CRect> m_reach; // per element, where its lanes looked (for this pass)
-    std::vector<CRect> m_changed;
+    std::vector<Change> m_changes;
+    std::vector<CPoint> m_wasPoints;
     bool m_bWholeChanged = false;
     std::vector<CPoint> m_oldPath;
 };

@@ -256,15 +256,16 @@ void PaintMonitorTrace(CDC& dc, CMonitorTrace& trace, int firstStep, int lastSte
     dc.SelectObject(old);
 }
 
-void AddMonitorPoint(CMonitorTrace& trace, int step, CDC* liveDC, int x)
+void DrawMonitorPoint(CMonitorTrace& trace, CDC& dc, int x)
 {
-    if (!trace.AddPoint(step) || !liveDC || x == trace.m_nLastX)
+    if (trace.m_nCurrentSweep < 0 || trace.m_nCurrentSweep >= int(trace.m_sweeps.size()) || !trace.m_pFlag ||
+        x == trace.m_nLastX)
         return;
     if (*trace.m_pFlag && trace.m_bVisible) {
-        const CPen old = liveDC->SelectObject(CPen(PS_SOLID, trace.m_nPenWidth, trace.m_colour));
-        liveDC->MoveTo(trace.m_nLastX, trace.m_nBarY);
-        liveDC->LineTo(x, trace.m_nBarY);
-        liveDC->SelectObject(old);
+        const CPen old = dc.SelectObject(CPen(PS_SOLID, trace.m_nPenWidth, trace.m_colour));
+        dc.MoveTo(trace.m_nLastX, trace.m_nBarY);
+        dc.LineTo(x, trace.m_nBarY);
+        dc.SelectObject(old);
         trace.m_bDrawn = 1;
     }
     trace.m_nLastX = x;

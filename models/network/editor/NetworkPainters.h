@@ -42,6 +42,6 @@ void PaintNeuromodMarker(CDC& dc, const CNetworkNeuromodUI& marker, COLORREF col
 // colour, the others grey. Nothing unless the trace is visible.
 void PaintMonitorTrace(CDC& dc, CMonitorTrace& trace, int firstStep, int lastStep, int selectedSweep, int plotHeight,
                        double pixelsPerStep);
-// Records the flag at this step; with a live drawing context, the bar grows on it to
-// column x while the flag is on.
-void AddMonitorPoint(CMonitorTrace& trace, int step, CDC* liveDC, int x);
+// The live bar, after the step that recorded the flag: it grows to column x while the flag is
+// on. Nothing while no sweep is recorded.
+void DrawMonitorPoint(CMonitorTrace& trace, CDC& dc, int x);

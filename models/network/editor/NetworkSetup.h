@@ -102,6 +102,8 @@ public:
 
     // The run's activity lit over the picture.
     CNetworkActivity& Activity() { return m_activity; }
+    // What its paints drew so far.
+    const CNetworkSetupPainter::Counts& PaintCounts() const { return m_painter.PaintCounts(); }
 
     // The group shown with the resize tracker (-1: none); a press ends it.
     int TrackedGroup() const { return m_nTrackedGroup; }

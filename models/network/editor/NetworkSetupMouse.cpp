@@ -223,7 +223,7 @@ void CNetworkSetup::PressDiagram(CPoint client, bool ctrl)
     if (std::unique_ptr<CAddInDrag> drag = GroupTrackerPress(*this, m_nTrackedGroup, client, GetScrollPosition())) {
         const CRect start = drag->MoveTo(client);
         StartDrag(std::move(drag));
-        InvalidateRect(this, start);
+        m_backing.RepaintAsIs(start);
     }
 }
 

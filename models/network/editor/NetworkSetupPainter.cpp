@@ -10,7 +10,9 @@
 #include "models/network/editor/NetworkPainters.h"
 #include "platform/Gdi.h"
 #include "views/DiagramScene.h"
+#include "views/ViewItem.h"
 
+#include <QFontMetrics>
 #include <QHashFunctions>
 #include <QPainter>
 #include <algorithm>
@@ -21,6 +23,7 @@
 
 void CNetworkSetupPainter::Draw(CDC& dc, CNetworkData* data, const Frame& frame)
 {
+    ++m_counts.draws;
     dc.FillSolidRect(CRect(0, 0, frame.size.width(), frame.size.height()), frame.background);
     if (!data)
         return;
@@ -113,15 +116,6 @@ bool SizeLayer(QImage& image, QSize size)
     return true;
 }
 
-// Copies r (device pixels, within both images of one size and format).
-void CopyPixels(const QImage& from, QImage& to, CRect r)
-{
-    r.IntersectRect(r, CRect(0, 0, to.width(), to.height()));
-    for (int y = r.top; y < r.bottom; ++y)
-        std::memcpy(to.scanLine(y) + size_t(r.left) * 4, from.constScanLine(y) + size_t(r.left) * 4,
-                    size_t(r.Width()) * 4);
-}
-
 // Makes r (device pixels, within the image) transparent.
 void ClearPixels(QImage& image, CRect r)
 {
@@ -129,9 +123,6 @@ void ClearPixels(QImage& image, CRect r)
     for (int y = r.top; y < r.bottom; ++y)
         std::memset(image.scanLine(y) + size_t(r.left) * 4, 0, size_t(r.Width()) * 4);
 }
-
-// The side of the tiles the changed areas are gathered on before they are painted again.
-constexpr int kTile = 32;
 
 } // namespace
 
@@ -163,9 +154,9 @@ std::uint64_t CNetworkSetupPainter::LookDigest(const CNetworkData& data, const C
 }
 
 // The connexions are laid out in list order, again only where what the layout reads has
-// changed since. They are painted into a layer of the whole client, painted again where
-// they changed, whole when they all look different or the view changed size, and in the
-// strips a scroll uncovers; the layer is laid over the picture.
+// changed since. They are painted into a layer of the whole client, painted again on the
+// tiles where they changed, whole when they all look different or the view changed size,
+// and in the strips a scroll uncovers; the layer is laid over the picture.
 void CNetworkSetupPainter::DrawConnexions(CDC& dc, CNetworkData& data, const Frame& frame, const CRect& clip)
 {
     if (m_bLayingOut) {
@@ -178,12 +169,17 @@ void CNetworkSetupPainter::DrawConnexions(CDC& dc, CNetworkData& data, const Fra
     const std::uint64_t look = LookDigest(data, dc, frame.size);
     const CPoint scroll = frame.scroll;
     if (m_layout.WholeChanged() || look != m_look || m_cxLayer.size() != frame.size) {
+        m_nSymbolReach = SymbolReach(dc);
+        m_tiles.Invalidate();
         PaintConnexionLayer(data, dc, frame, {CRect(0, 0, frame.size.width(), frame.size.height())});
+        ++m_counts.wholeLayers;
     } else {
-        if (scroll != m_cxLayerScroll)
+        if (scroll != m_cxLayerScroll) {
+            m_tiles.Invalidate();
             ScrollConnexionLayer(data, dc, frame);
-        if (!m_layout.ChangedAreas().empty())
-            PaintConnexionLayer(data, dc, frame, ChangedClientAreas(frame));
+        }
+        if (!m_layout.Changes().empty())
+            PaintChangedTiles(data, dc, frame);
     }
     m_layout.ChangesPainted();
     m_look = look;
@@ -196,41 +192,32 @@ void CNetworkSetupPainter::DrawConnexions(CDC& dc, CNetworkData& data, const Fra
     dc.DrawImage(scroll.x, scroll.y, m_cxLayer);
 }
 
-std::vector<CRect> CNetworkSetupPainter::ChangedClientAreas(const Frame& frame) const
+int CNetworkSetupPainter::SymbolReach(const CDC& dc)
 {
-    const int w = frame.size.width(), h = frame.size.height();
-    const int columns = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
-    std::vector<std::uint8_t> changed(size_t(columns) * size_t(rows), 0);
-    const CRect client(0, 0, w, h);
-    for (CRect r : m_layout.ChangedAreas()) {
-        r.OffsetRect(-frame.scroll.x, -frame.scroll.y);
-        if (!r.IntersectRect(r, client))
-            continue;
-        for (int row = r.top / kTile; row <= (r.bottom - 1) / kTile; ++row)
-            std::fill_n(changed.begin() + row * columns + r.left / kTile, (r.right - 1) / kTile - r.left / kTile + 1,
-                        std::uint8_t(1));
+    // The letter is centred 3 pixels below the symbol's centre, on its baseline.
+    const QFontMetrics metrics(dc.GetCurrentFont());
+    int reach = 0;
+    for (char c = 'a'; c <= 'z'; ++c) {
+        const QRect ink = metrics.boundingRect(QChar(c));
+        reach = std::max(
+            {reach, std::abs(ink.left()), std::abs(ink.right()), std::abs(ink.top() + 3), std::abs(ink.bottom() + 3)});
     }
-    // Each row's runs of changed tiles, a run joined to the one of the same columns above.
-    std::vector<CRect> areas;
-    for (int row = 0; row < rows; ++row)
-        for (int c = 0; c < columns;) {
-            if (!changed[size_t(row * columns + c)]) {
-                ++c;
-                continue;
-            }
-            const int first = c;
-            while (c < columns && changed[size_t(row * columns + c)])
-                ++c;
-            const CRect run(first * kTile, row * kTile, std::min(c * kTile, w), std::min((row + 1) * kTile, h));
-            const auto above = std::find_if(areas.begin(), areas.end(), [&run](const CRect& a) {
-                return a.left == run.left && a.right == run.right && a.bottom == run.top;
-            });
-            if (above != areas.end())
-                above->bottom = run.bottom;
-            else
-                areas.push_back(run);
-        }
-    return areas;
+    // Its square reaches 9 pixels from the centre, its wide pen two more.
+    return std::max(2, reach + 2 - 9);
+}
+
+CRect CNetworkSetupPainter::SymbolBox(CPoint anchor) const
+{
+    CRect box(anchor.x - 9, anchor.y - 9, anchor.x + 9, anchor.y + 9);
+    box.InflateRect(m_nSymbolReach, m_nSymbolReach);
+    return box;
+}
+
+CNetworkCxTiles::Picture CNetworkSetupPainter::PictureOf(const CNetworkConnexion& cx) const
+{
+    if (cx.m_path.empty())
+        return {};
+    return {cx.m_path.data(), cx.m_path.size(), SymbolBox(CPoint(cx.x, cx.y))};
 }
 
 // The layer's picture moves with the scroll; only the strips it uncovers are painted.
@@ -260,71 +247,148 @@ void CNetworkSetupPainter::ScrollConnexionLayer(const CNetworkData& data, const 
     PaintConnexionLayer(data, like, frame, {rows, columns});
 }
 
+void CNetworkSetupPainter::PrepareLayerDC(CDC& dc, const CDC& like, const Frame& frame)
+{
+    dc.SelectObject(like.GetCurrentFont());
+    dc.SetTextColor(like.GetTextColor());
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetViewportOrg(-frame.scroll.x, -frame.scroll.y);
+}
+
 // Drawn as dc would draw them (its font and text colour) into the parts of the layer
-// (device coordinates) on their transparent background; a new layer when the view's size
-// changed.
+// (device coordinates) on their transparent background, each clipped to its part: a
+// line's pixels are the same clipped or not. A new layer when the view's size changed.
 void CNetworkSetupPainter::PaintConnexionLayer(const CNetworkData& data, const CDC& like, const Frame& frame,
                                                const std::vector<CRect>& parts)
 {
-    const CRect client(0, 0, frame.size.width(), frame.size.height());
     if (!SizeLayer(m_cxLayer, frame.size))
         return;
-    CRect all;
     for (const CRect& part : parts)
-        if (!part.IsRectEmpty())
-            all = all.IsRectEmpty() ? part : Union(all, part);
-    if (all.IsRectEmpty())
-        return;
-    all.OffsetRect(frame.scroll.x, frame.scroll.y);
-    ConnexionsIn(all, m_which);
-    // Every line is drawn whole, clipped to the client as a layer painted whole clips it:
-    // a clip at a part's edge moves the pixels of a line that crosses it. Parts are drawn
-    // so on a scratch layer and copied from it.
-    const bool whole = parts.size() == 1 && parts[0] == client;
-    if (!whole && !SizeLayer(m_scratch, frame.size))
-        return;
-    QImage& target = whole ? m_cxLayer : m_scratch;
-    for (const CRect& part : parts)
-        ClearPixels(target, part);
-    {
-        CDC dc(target);
-        dc.SelectObject(like.GetCurrentFont());
-        dc.SetTextColor(like.GetTextColor());
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetViewportOrg(-frame.scroll.x, -frame.scroll.y);
-        dc.SelectClipRect(client);
-        PaintConnexions(data, dc, all, m_which);
+        ClearPixels(m_cxLayer, part);
+    CDC dc(m_cxLayer);
+    PrepareLayerDC(dc, like, frame);
+    for (const CRect& part : parts) {
+        if (part.IsRectEmpty())
+            continue;
+        dc.SelectClipRect(part);
+        const CRect area = Shifted(part, frame.scroll);
+        ConnexionsIn(area, m_which);
+        PaintConnexions(data, dc, area, m_which);
     }
-    if (!whole)
-        for (const CRect& part : parts)
-            CopyPixels(m_scratch, m_cxLayer, part);
 }
 
+void CNetworkSetupPainter::IndexTiles(const CNetworkData& data, const Frame& frame)
+{
+    m_tiles.Reset(frame.size, frame.scroll);
+    const CRect client(0, 0, frame.size.width(), frame.size.height());
+    ConnexionsIn(Shifted(client, frame.scroll), m_which);
+    for (int i : m_which)
+        m_tiles.Append(i, PictureOf(*data.m_circuit.m_cxList.At(i)));
+}
+
+void CNetworkSetupPainter::PaintChangedTiles(const CNetworkData& data, const CDC& like, const Frame& frame)
+{
+    const std::vector<CNetworkCxLayout::Change>& changes = m_layout.Changes();
+    const auto was = [this](const CNetworkCxLayout::Change& change) {
+        const CNetworkCxTiles::Picture none;
+        return change.points == 0
+                   ? none
+                   : CNetworkCxTiles::Picture{m_layout.WasPath(change), change.points, SymbolBox(change.symbol)};
+    };
+    const auto now = [this, &data](int i) { return PictureOf(*data.m_circuit.m_cxList.At(i)); };
+    if (!m_tiles.ValidFor(frame.size, frame.scroll)) {
+        IndexTiles(data, frame);
+    } else {
+        for (const CNetworkCxLayout::Change& change : changes)
+            m_tiles.Remove(change.index, was(change));
+        for (const CNetworkCxLayout::Change& change : changes)
+            m_tiles.Insert(change.index, now(change.index));
+    }
+    m_marked.assign(size_t(m_tiles.TileCount()), 0);
+    for (const CNetworkCxLayout::Change& change : changes) {
+        m_tiles.Mark(was(change), m_marked);
+        m_tiles.Mark(now(change.index), m_marked);
+    }
+    const std::vector<CRect> areas = MarkedAreas();
+    for (const CRect& area : areas)
+        ClearPixels(m_cxLayer, area);
+    CDC dc(m_cxLayer);
+    PrepareLayerDC(dc, like, frame);
+    for (const CRect& area : areas) {
+        // The connexions of its tiles, each once, so that a symbol across tiles is drawn once.
+        m_which.clear();
+        for (int row = area.top / CNetworkCxTiles::kTile; row * CNetworkCxTiles::kTile < area.bottom; ++row)
+            for (int column = area.left / CNetworkCxTiles::kTile; column * CNetworkCxTiles::kTile < area.right;
+                 ++column) {
+                const std::vector<std::int32_t>& listed = m_tiles.At(m_tiles.TileAt(column, row));
+                m_which.insert(m_which.end(), listed.begin(), listed.end());
+                ++m_counts.tiles;
+            }
+        std::sort(m_which.begin(), m_which.end());
+        m_which.erase(std::unique(m_which.begin(), m_which.end()), m_which.end());
+        dc.SelectClipRect(area);
+        PaintConnexions(data, dc, Shifted(area, frame.scroll), m_which);
+    }
+}
+
+// The marked tiles as rectangles: each row's runs, a run joined to the one of the same
+// columns above.
+std::vector<CRect> CNetworkSetupPainter::MarkedAreas() const
+{
+    std::vector<CRect> areas;
+    const int columns = m_tiles.Columns();
+    for (int row = 0; row < m_tiles.Rows(); ++row)
+        for (int c = 0; c < columns;) {
+            if (!m_marked[size_t(m_tiles.TileAt(c, row))]) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < columns && m_marked[size_t(m_tiles.TileAt(c, row))])
+                ++c;
+            const CRect run =
+                Union(m_tiles.TileRect(m_tiles.TileAt(first, row)), m_tiles.TileRect(m_tiles.TileAt(c - 1, row)));
+            const auto above = std::find_if(areas.begin(), areas.end(), [&run](const CRect& a) {
+                return a.left == run.left && a.right == run.right && a.bottom == run.top;
+            });
+            if (above != areas.end())
+                above->bottom = run.bottom;
+            else
+                areas.push_back(run);
+        }
+    return areas;
+}
+
+// A symbol may colour a little beyond the bounds.
 void CNetworkSetupPainter::ConnexionsIn(const CRect& area, std::vector<int>& which) const
 {
     which.clear();
+    CRect wider = area;
+    wider.InflateRect(m_nSymbolReach, m_nSymbolReach);
     const std::vector<CRect>& bounds = m_layout.Bounds();
     CRect meet;
     for (size_t i = 0; i < bounds.size(); ++i)
-        if (meet.IntersectRect(bounds[i], area))
+        if (meet.IntersectRect(bounds[i], wider))
             which.push_back(int(i));
 }
 
 void CNetworkSetupPainter::PaintConnexions(const CNetworkData& data, CDC& dc, const CRect& clip,
-                                           const std::vector<int>& which) const
+                                           const std::vector<int>& which)
 {
     const std::vector<CRect>& bounds = m_layout.Bounds();
     const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 1, RGB(0, 0, 0)));
+    CRect wider = clip;
+    wider.InflateRect(m_nSymbolReach, m_nSymbolReach);
     CRect meet;
     for (int i : which) {
-        if (!meet.IntersectRect(bounds[size_t(i)], clip))
+        if (!meet.IntersectRect(bounds[size_t(i)], wider))
             continue;
         const CNetworkConnexion& cx = *data.m_circuit.m_cxList.At(i);
         if (cx.m_path.empty())
             continue;
         dc.Polyline(cx.m_path.data(), int(cx.m_path.size()));
-        // A symbol lies within its rectangle.
-        if (meet.IntersectRect(cx.GetRect(), clip))
+        ++m_counts.lines;
+        if (meet.IntersectRect(SymbolBox(CPoint(cx.x, cx.y)), clip))
             PaintConnexionSymbol(dc, cx, data, false);
     }
     dc.SelectObject(oldPen);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "models/network/editor/NetworkCxLayout.h"
+#include "models/network/editor/NetworkCxTiles.h"
 #include "platform/Types.h"
 #include "views/DiagramLayoutBox.h"
 
@@ -45,6 +46,15 @@ public:
     // when it lays out the whole list: false when progress stopped it.
     bool LayOutConnexions(CNetworkData& data, const CNetworkCxLayout::Progress& progress);
 
+    // What the paints drew so far, for tests and benches.
+    struct Counts {
+        int draws = 0;          // whole pictures drawn
+        int wholeLayers = 0;    // connexion layers painted whole
+        int tiles = 0;          // tiles of the layer painted again after edits
+        std::int64_t lines = 0; // connexions drawn into the layer
+    };
+    const Counts& PaintCounts() const { return m_counts; }
+
 private:
     void DrawLayoutBitmap(CDC& dc, const CNetworkData& data);
     static void CountGridLines(DiagramGrid& grid, const CRect& layout);
@@ -52,25 +62,39 @@ private:
     // A digest of what every connexion's look reads beside its own fields: how the symbols
     // are filled, the text's font and colour, and the layer's size.
     static std::uint64_t LookDigest(const CNetworkData& data, const CDC& dc, QSize size);
-    // The client areas where the layout changed, on a grid of tiles joined into rows.
-    std::vector<CRect> ChangedClientAreas(const Frame& frame) const;
+    // How far beyond its square a connexion's symbol may colour: its wide pen and its
+    // letter in the font the paint draws it with.
+    static int SymbolReach(const CDC& dc);
+    // The box a symbol at that place may colour.
+    CRect SymbolBox(CPoint anchor) const;
+    CNetworkCxTiles::Picture PictureOf(const CNetworkConnexion& cx) const;
     void PaintConnexionLayer(const CNetworkData& data, const CDC& like, const Frame& frame,
                              const std::vector<CRect>& parts);
     void ScrollConnexionLayer(const CNetworkData& data, const CDC& like, const Frame& frame);
+    // The tiles the changed connexions met or meet painted again, with the index of the
+    // tiles brought up to date first.
+    void PaintChangedTiles(const CNetworkData& data, const CDC& like, const Frame& frame);
+    void IndexTiles(const CNetworkData& data, const Frame& frame);
+    std::vector<CRect> MarkedAreas() const;
+    // A DC over the layer, drawing as `like` does, at the frame's scroll.
+    static void PrepareLayerDC(CDC& dc, const CDC& like, const Frame& frame);
     // The connexions among `which` that meet the clip, in list order.
-    void PaintConnexions(const CNetworkData& data, CDC& dc, const CRect& clip, const std::vector<int>& which) const;
-    // The connexions whose bounds meet the layout area.
+    void PaintConnexions(const CNetworkData& data, CDC& dc, const CRect& clip, const std::vector<int>& which);
+    // The connexions whose pictures may meet the layout area.
     void ConnexionsIn(const CRect& area, std::vector<int>& which) const;
     static void DrawCompartmentLinks(CDC& dc, const CNetworkData& data);
 
     CDiagramLayoutBox m_layoutBox;
     CNetworkCxLayout m_layout;
     std::uint64_t m_look = 0; // LookDigest as m_cxLayer was painted
+    int m_nSymbolReach = 0;   // SymbolReach as m_cxLayer was painted
     bool m_bLayingOut = false;
-    std::vector<int> m_which; // a paint's connexions, kept to spare their allocation
-    QImage m_cxLayer;         // the connexions over the client, on transparency
-    QImage m_scratch;         // where the parts painted again are drawn before they are copied
-    CPoint m_cxLayerScroll;   // the scroll position m_cxLayer was painted at
+    std::vector<int> m_which;           // a paint's connexions, kept to spare their allocation
+    QImage m_cxLayer;                   // the connexions over the client, on transparency
+    CPoint m_cxLayerScroll;             // the scroll position m_cxLayer was painted at
+    CNetworkCxTiles m_tiles;            // of m_cxLayer, built at the first edit after it is painted whole or scrolled
+    std::vector<std::uint8_t> m_marked; // a paint's tiles to paint again
+    Counts m_counts;
     QByteArray m_bitmapBytes; // the layout bitmap decoded last: its picture, and as drawn
     QImage m_bitmap;
     QImage m_bitmapShown;

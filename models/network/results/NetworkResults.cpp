@@ -218,6 +218,7 @@ void CNetworkResults::OnInitialUpdate()
 {
     m_pNetData = dynamic_cast<CNetworkData*>(GetData());
     m_pRun = m_pNetData ? std::make_unique<CNetworkResultsRun>(*m_pNetData, this) : nullptr;
+    m_pLive = m_pRun ? std::make_unique<CNetworkLiveDrawing>(*m_pNetData, *m_pRun) : nullptr;
     CScrollingScopeView::OnInitialUpdate();
     if (!m_pNetData)
         return;

@@ -1,11 +1,13 @@
 // The network model's results view: the run of the network as traces of neuron values
 // against time ("Neuron vs Time"), a spike raster ("Spike vs Time") or the potentials
 // across a range of neurons ("Voltage vs Neuron"), in manual-sweep, scroll or
-// spike-triggered runs. The idle loop steps it one integration step at a time, drawing
-// each new piece at once; with progressive display off Start runs the whole run without
+// spike-triggered runs. The idle loop steps its run (NetworkResultsRun.h) one integration
+// step at a time, and the view draws each new piece the step recorded at once
+// (NetworkLiveDrawing.h); with progressive display off Start runs the whole run without
 // drawing, and both store the same samples.
 #pragma once
 
+#include "models/network/results/NetworkLiveDrawing.h"
 #include "models/network/results/NetworkResultsRun.h"
 #include "scope/ScrollingResultsForm.h"
 #include "scope/ScrollingScopeView.h"
@@ -105,6 +107,8 @@ public:
 
     // The run of the network shown here (NetworkResultsRun.h); none before the data is known.
     CNetworkResultsRun* Run() const { return m_pRun.get(); }
+    // The drawing of the run as it goes; none before the data is known.
+    const CNetworkLiveDrawing* Live() const { return m_pLive.get(); }
     int DisplayMode() const;
     int RunMode() const;
     const std::vector<NetworkTraceSource>& Sources() const;
@@ -133,6 +137,7 @@ public:
     void EnableSweepChoice(bool enabled);
     // The layout shows the connexions' new state.
     void RepaintLayout() override;
+    void ShowRunStarting() override;
 
     // ---- Results out, sound, measurements and the trace dialogs ----
     enum SoundCommand : UINT { ID_PLAY_SOUND = 33321, ID_STOP_SOUND = 33322 };
@@ -144,14 +149,11 @@ public:
     QString CopyCursorValues(int y, int form) override;
 
     // What the run asks of the view.
-    CRect RunFrame() const override { return m_rcFrame; }
     // Reads the form into the data; false (the user told) for a bad value.
     bool ReadForm() override;
     QWidget* ProgressParent() override { return this; }
     void SweepStarted(int sweep, bool cleared) override;
-    void ScrollFrame(int pixels) override { CScrollingScopeView::ScrollFrame(pixels); }
     void PhasePlotStep() override;
-    const CVertAxis* VoltageAxis() const override { return m_pVoltageAxis; }
 
 protected:
     bool PrepareSweep() override;
@@ -196,6 +198,7 @@ private:
     CVertAxis* m_pVoltageAxis = nullptr; // the data's extra axis; not owned
 
     std::unique_ptr<CNetworkResultsRun> m_pRun;
+    std::unique_ptr<CNetworkLiveDrawing> m_pLive;
     QTimer* m_pRunLabelTimer; // child; shows the run's due label while a run goes on
 
     void BeginPhasePlotRun();

@@ -52,8 +52,13 @@ CNetworkResults::~CNetworkResults()
 
 bool CNetworkResults::PrepareSweep()
 {
-    if (!m_pRun || !m_pRun->Prepare())
+    if (!m_pRun)
         return false;
+    if (!m_pRun->Prepare()) {
+        ResetRunButtons(); // shown starting, then refused
+        return false;
+    }
+    m_pLive->Begin(m_rcFrame);
     ShowSweepNumber();
     BeginPhasePlotRun();
     m_pRunLabelTimer->start();
@@ -75,6 +80,7 @@ void CNetworkResults::ShowSweepNumber()
 
 void CNetworkResults::SweepStarted(int /*sweep*/, bool cleared)
 {
+    m_pLive->SweepStarted();
     if (cleared)
         update();
     ShowSweepNumber();
@@ -118,7 +124,8 @@ bool CNetworkResults::StepRun()
 {
     bool more = false;
     try {
-        more = m_pRun->Step(m_display.LiveDrawDC);
+        more = m_pRun->Step();
+        m_pLive->DrawRecorded(*this, m_pVoltageAxis);
         if (SpikeFreqGraph())
             m_pFreqPane->UpdateCounts(*m_pRun, m_pNetData->m_circuit.NeuronCount(), m_pNetData->m_dStep);
     } catch (const std::bad_alloc&) {
@@ -132,23 +139,26 @@ void CNetworkResults::OnRunStarted(bool resumed)
 {
     CScrollingScopeView::OnRunStarted(resumed);
     m_pRunLabelTimer->start();
-    if (!resumed) {
-        // Shown running at once: a large network's first steps take a while.
-        for (const int id : {IDC_START, IDC_END})
-            if (QWidget* button = GetDlgItem(this, id))
-                button->repaint();
+    if (!resumed)
         m_pNetData->m_runControl.PrepareSteps();
-    }
 }
 
-// A paused run shows its last step: bars or a line held back for the next screen refresh
-// are drawn now. Its elapsed time stands still, and the label's timer rests.
+void CNetworkResults::ShowRunStarting()
+{
+    PaintRunButtonsFor(RUN_RUNNING);
+}
+
+// A paused run shows its last step: samples, bars or a line held back for the next screen
+// refresh are drawn now. Its elapsed time stands still, and the label's timer rests.
 void CNetworkResults::OnRunPaused()
 {
     CScrollingScopeView::OnRunPaused();
     m_pRunLabelTimer->stop();
-    if (m_pRun && m_display.LiveDrawDC && DisplayMode() == kVoltageVsNeuron)
-        m_pRun->DrawDueVoltages(*m_display.LiveDrawDC);
+    if (m_pLive && m_display.LiveDrawDC) {
+        m_pLive->DrawDueSamples(*m_display.LiveDrawDC);
+        if (DisplayMode() == kVoltageVsNeuron)
+            m_pLive->DrawDueVoltages(*m_display.LiveDrawDC);
+    }
 }
 
 void CNetworkResults::RunWholeSweep()
@@ -177,6 +187,12 @@ void CNetworkResults::ShowDueRunLabel()
 
 void CNetworkResults::EndRun()
 {
+    // The sweep's last samples, held back for the screen, go on before the live drawing ends.
+    if (m_pLive && m_display.LiveDrawDC)
+        m_pLive->DrawDueSamples(*m_display.LiveDrawDC);
+    // Shown stopped before the run gives its working values back and the layout is lit
+    // out: a large network's take a while.
+    PaintRunButtonsFor(RunState);
     CScrollingScopeView::EndRun();
     m_pRunLabelTimer->stop();
     m_pRun->End();
@@ -262,7 +278,7 @@ void CNetworkResults::DrawRaster(CDC& dc)
     if (rows <= 0)
         return;
     const int rowHeight = (m_rcFrame.Height() - 20) / rows;
-    m_pRun->SetRowHeight(rowHeight);
+    m_pLive->SetRowHeight(rowHeight);
     dc.SelectStockObject(BLACK_PEN);
     const int x = -kFrameLeftInset;
     dc.MoveTo(x, 10);
@@ -291,8 +307,8 @@ void CNetworkResults::DrawRaster(CDC& dc)
                 if (step > last)
                     break;
                 if (step >= first)
-                    m_pRun->DrawRasterMark(dc, r, d.m_traceChoice.m_displayList[size_t(r)],
-                                           NetNearest((step - first) * pixelsPerStep), grey);
+                    DrawRasterMark(dc, d, rowHeight, r, d.m_traceChoice.m_displayList[size_t(r)],
+                                   NetNearest((step - first) * pixelsPerStep), grey);
             }
     };
     for (int s = 0; s < int(d.m_runState.m_eventLists.size()); ++s)
@@ -353,7 +369,7 @@ void CNetworkResults::DrawVoltageRecords(CDC& dc)
                     dc.SelectObject(CPen(PS_SOLID, 1, d.m_circuit.Neuron(neuron)->m_fillColour));
                 const int y = m_pVoltageAxis->ValueToPixel(sweep[size_t(i)]);
                 const int left = width >= 1 ? NetNearest(i * width)
-                                            : CNetworkResultsRun::DenseBarColumn(i, count, m_rcFrame.Width());
+                                            : CNetworkLiveDrawing::DenseBarColumn(i, count, m_rcFrame.Width());
                 dc.MoveTo(left, y);
                 dc.LineTo(width >= 1 ? NetNearest((i + 1) * width) : left + 1, y);
             }
@@ -378,8 +394,8 @@ void CNetworkResults::DrawLiveVoltages(CDC& dc)
 {
     const CNetworkData& d = *m_pNetData;
     const int count = m_pRun->ShownCount();
-    const std::vector<int>& tops = m_pRun->BarTops();
-    const std::vector<CPoint>& line = m_pRun->LiveLine();
+    const std::vector<int>& tops = m_pLive->BarTops();
+    const std::vector<CPoint>& line = m_pLive->LiveLine();
     if (m_pRun->BarStyle()) {
         if (int(tops.size()) != count)
             return;
@@ -387,17 +403,17 @@ void CNetworkResults::DrawLiveVoltages(CDC& dc)
         const CPen oldPen = dc.GetCurrentPen();
         for (int i = 0; i < count; ++i) {
             const int neuron = d.m_traceChoice.m_indexRange[0] - 1 + i;
-            if (tops[size_t(i)] == CNetworkResultsRun::kNoBar || neuron < 0 || neuron >= d.m_circuit.NeuronCount())
+            if (tops[size_t(i)] == CNetworkLiveDrawing::kNoBar || neuron < 0 || neuron >= d.m_circuit.NeuronCount())
                 continue;
             const bool dense = width < count;
             const int x =
-                dense ? CNetworkResultsRun::DenseBarColumn(i, count, width) : NetNearest(double(i) * width / count);
+                dense ? CNetworkLiveDrawing::DenseBarColumn(i, count, width) : NetNearest(double(i) * width / count);
             dc.SelectObject(CPen(PS_SOLID, 1, d.m_circuit.Neuron(neuron)->m_fillColour));
             dc.MoveTo(x, tops[size_t(i)]);
             dc.LineTo(x + (dense ? 1 : width / count), tops[size_t(i)]);
         }
         dc.SelectObject(oldPen);
-    } else if (int(line.size()) == count && line.front().y != CNetworkResultsRun::kNoBar) {
+    } else if (int(line.size()) == count && line.front().y != CNetworkLiveDrawing::kNoBar) {
         dc.SelectStockObject(BLACK_PEN);
         dc.Polyline(line.data(), count);
     }

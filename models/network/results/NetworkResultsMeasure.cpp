@@ -226,7 +226,7 @@ QString CNetworkResults::CopyCursorValues(int y, int form)
     if (!m_pNetData || DisplayMode() != kSpikeVsTime || m_pNetData->m_traceChoice.m_displayList.empty())
         return CScrollingScopeView::CopyCursorValues(y, form);
     const int rows = int(m_pNetData->m_traceChoice.m_displayList.size());
-    const int row = m_pRun->RowHeight() > 0 ? (y - m_rcFrame.top - 10) / m_pRun->RowHeight() : 0;
+    const int row = m_pLive->RowHeight() > 0 ? (y - m_rcFrame.top - 10) / m_pLive->RowHeight() : 0;
     const int neuron = m_pNetData->m_traceChoice.m_displayList[size_t(std::clamp(row, 0, rows - 1))] + 1;
     return form == 0 ? FormatC("N%d", neuron) : FormatC("\tN\t%d\r\n", neuron);
 }

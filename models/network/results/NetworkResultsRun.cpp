@@ -1,14 +1,12 @@
 // The run of the network model: its preparation, one step of each display and run mode
-// (drawn on the live DC, or only recorded while a whole run goes on), and its end.
+// with what it records, and its end.
 #include "models/network/results/NetworkResultsRun.h"
 
 #include "controls/InterruptProg.h"
 #include "controls/OneValueDlgs.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
-#include "models/network/editor/NetworkPainters.h"
 #include "platform/Controls.h"
-#include "platform/Gdi.h"
 #include "platform/Ui.h"
 
 #include <boost/circular_buffer.hpp>
@@ -31,7 +29,6 @@ const QString kNetScrollClear = QStringLiteral(
 
 // Simulated time between two showings of the elapsed time.
 constexpr double kNetLabelInterval = 1000.0;
-constexpr COLORREF kNetGrey = RGB(196, 196, 196);
 // Time between two looks at the settle's progress window: a large network's step takes
 // milliseconds, a small one's a fraction of a microsecond.
 constexpr qint64 kSettleLookMs = 50;
@@ -51,15 +48,6 @@ std::unique_ptr<CInterruptProg> OpenSettleProgress(QWidget* parent)
     progress->SetDlgItemText(CInterruptProg::IDC_TEXT, QStringLiteral("Cancel/Esc to finish settle"));
     progress->Start();
     return progress;
-}
-
-// Whether the live DC holds drawing that the screen has not copied yet (the copy takes
-// the DC's dirty rectangle): looked at, and left as it was.
-bool AwaitsCopy(CDC& dc)
-{
-    const CRect pending = dc.TakeDirtyRect();
-    dc.MarkDrawn(pending);
-    return !pending.IsRectEmpty();
 }
 
 } // namespace
@@ -93,7 +81,7 @@ bool CNetworkResultsRun::StepRun()
 {
     bool more = false;
     try {
-        more = Step(nullptr);
+        more = Step();
     } catch (const std::bad_alloc&) {
         AfxMessageBox(kRunOutOfMemory, MB_OK | MB_ICONERROR);
     }
@@ -168,16 +156,6 @@ bool CNetworkResultsRun::BuildTraceLabels(bool recreate, bool tell)
         trace.m_bActive = 1;
     }
     return true;
-}
-
-int CNetworkResultsRun::FrameWidth() const
-{
-    return m_pView ? m_pView->RunFrame().Width() : 0;
-}
-
-int CNetworkResultsRun::FrameHeight() const
-{
-    return m_pView ? m_pView->RunFrame().Height() : 0;
 }
 
 // ---- Starting ----
@@ -259,6 +237,8 @@ bool CNetworkResultsRun::Prepare()
     m_nMaxSteps = d.m_nSamplesPerScrollRun;
     if (!CheckMemory())
         return false;
+    if (m_pView)
+        m_pView->ShowRunStarting();
     if (ChooseRunValues(d) && m_pView)
         m_pView->RepaintLayout();
     if (!d.m_runControl.PrepareRun(true))
@@ -302,7 +282,6 @@ void CNetworkResultsRun::PrepareRunFields()
     CNetworkData& d = m_data;
     m_bTriggered = false;
     m_bScrolling = false;
-    m_dScrollRemainder = 0.0;
     m_dLastLabel = 0.0;
     m_nStepInSweep = 0;
     m_nTriggerNeuron = std::clamp(d.m_traceChoice.m_nFollowedNeuron - 1, 0, d.m_circuit.NeuronCount() - 1);
@@ -324,37 +303,20 @@ void CNetworkResultsRun::PrepareRunFields()
         }
         m_nStep = 1;
         break;
-    case kSpikeVsTime: {
-        const int rows = int(d.m_traceChoice.m_displayList.size());
-        m_nRowHeight = (FrameHeight() - 20) / std::max(1, rows);
+    case kSpikeVsTime:
         m_nStep = 0;
         if (RunMode() != kTriggered) {
             StartRasterSweep(RunMode() == kScroll ? m_nMaxSteps : m_nStepsPerSweep);
             ++m_nSweepNumber;
         }
         break;
-    }
-    default: {
+    default:
         m_nStep = 0;
-        const int count = ShownCount();
-        m_barTops.assign(size_t(count), kNoBar);
-        m_barWanted.assign(size_t(count), kNoBar);
-        m_bVoltagesDue = false;
-        const double s = double(FrameWidth()) / count;
-        for (auto& line : m_lines) {
-            line.resize(size_t(count));
-            for (int i = 0; i < count; ++i)
-                line[size_t(i)] = CPoint(RunNearest(i * s + s / 2), kNoBar);
-        }
         ++m_nSweepNumber;
         break;
     }
-    }
-    if (DisplayMode() != kVoltageVsNeuron && RunMode() != kTriggered) {
-        d.m_runState.m_monitorTrace.m_nBarY =
-            RunNearest(FrameHeight() * double(d.m_runState.m_monitorTrace.m_fYFraction));
+    if (DisplayMode() != kVoltageVsNeuron && RunMode() != kTriggered)
         d.m_runState.m_monitorTrace.StartSweep();
-    }
     RecordSample();
 }
 
@@ -377,7 +339,7 @@ void CNetworkResultsRun::RunWhole()
     const long expected = DisplayMode() == kNeuronVsTime && RunMode() == kManualSweep ? m_nStepsPerSweep : m_nMaxSteps;
     CLoopProgress progress(expected, kQuietSteps);
     try {
-        while (Step(nullptr) && progress.Stepped()) {
+        while (Step() && progress.Stepped()) {
         }
     } catch (const std::bad_alloc&) {
         AfxMessageBox(kRunOutOfMemory, MB_OK | MB_ICONERROR);
@@ -385,15 +347,15 @@ void CNetworkResultsRun::RunWhole()
     m_bTriggered = false;
 }
 
-bool CNetworkResultsRun::Step(CDC* dc)
+bool CNetworkResultsRun::Step()
 {
     switch (DisplayMode()) {
     case kNeuronVsTime:
-        return StepTraces(dc);
+        return StepTraces();
     case kSpikeVsTime:
-        return StepRaster(dc);
+        return StepRaster();
     default:
-        return StepVoltages(dc);
+        return StepVoltages();
     }
 }
 
@@ -421,12 +383,6 @@ bool CNetworkResultsRun::Spiked(int neuron) const
     return m_data.m_runControl.SpikedInStep(neuron);
 }
 
-int CNetworkResultsRun::XAt(double ms) const
-{
-    const double end = m_data.m_dWindowEnd;
-    return end > 0 ? RunNearest(FrameWidth() * ms / end) : 0;
-}
-
 // The label is shown from the view's timer: formatting and showing text in the step
 // would allocate.
 void CNetworkResultsRun::DueRunLabel()
@@ -450,35 +406,10 @@ void CNetworkResultsRun::StartRasterSweep(int steps)
         row.reserve(size_t(std::clamp(steps, 0, kRasterReserve)));
 }
 
-int CNetworkResultsRun::ScrollX(CDC* dc)
+void CNetworkResultsRun::AppendTraces()
 {
-    CNetworkData& d = m_data;
-    const double length = std::max(d.m_dSweepDuration, d.m_dStep);
-    const double p = FrameWidth() / length;
-    m_dScrollRemainder += d.m_dStep;
-    const int n = int(m_dScrollRemainder * p);
-    if (n >= 1) {
-        if (dc && m_pView)
-            m_pView->ScrollFrame(n);
-        else
-            for (const auto& trace : d.m_traces)
-                trace->m_nLastX -= n;
-        d.m_runState.m_monitorTrace.m_nLastX -= n; // its bar scrolls with the picture
-        m_dScrollRemainder -= n / p;
-    }
-    return int((length - d.m_dStep) * p);
-}
-
-void CNetworkResultsRun::AppendTraces(CDC* dc, int x)
-{
-    CNetworkData& d = m_data;
-    for (size_t i = 0; i < m_sources.size(); ++i) {
-        CDatTrace& trace = *d.Trace(int(i));
-        if (dc)
-            trace.AddPointAndDrawOn(*dc, x, *m_sources[i].value);
-        else if (trace.m_nCurrentSweep >= 0)
-            trace.m_sweeps[size_t(trace.m_nCurrentSweep)].push_back(float(*m_sources[i].value));
-    }
+    for (size_t i = 0; i < m_sources.size(); ++i)
+        m_data.Trace(int(i))->AddPoint(*m_sources[i].value);
 }
 
 // The start of a scroll run's step, the same for traces and raster: what the step returns,
@@ -491,7 +422,6 @@ std::optional<bool> CNetworkResultsRun::ScrollStepStart()
     DueRunLabel();
     if (!m_bScrolling && m_nStep >= m_nStepsPerSweep) {
         m_bScrolling = true;
-        m_dScrollRemainder = 0.0;
         return true;
     }
     if (!StepData())
@@ -505,34 +435,28 @@ void CNetworkResultsRun::TriggeredSweepStarted(bool cleared)
         m_pView->SweepStarted(m_nSweepNumber, cleared);
 }
 
-bool CNetworkResultsRun::StepTraces(CDC* dc)
+bool CNetworkResultsRun::StepTraces()
 {
     CNetworkData& d = m_data;
-    const double dt = d.m_dStep;
     switch (RunMode()) {
-    case kManualSweep: {
+    case kManualSweep:
         if (m_nStep >= m_nStepsPerSweep || !StepData())
             return false;
-        const int x = XAt(m_nStep * dt);
-        AppendTraces(dc, x);
-        AddMonitorPoint(d.m_runState.m_monitorTrace, m_nStep, dc, x);
+        AppendTraces();
+        d.m_runState.m_monitorTrace.AddPoint(m_nStep);
         if (m_pView)
             m_pView->PhasePlotStep();
         ++m_nStep;
         return m_nStep < m_nStepsPerSweep;
-    }
-    case kScroll: {
+    case kScroll:
         if (const std::optional<bool> done = ScrollStepStart())
             return *done;
-        const int x =
-            m_bScrolling ? ScrollX(dc) : RunNearest(FrameWidth() * m_nStep * dt / std::max(d.m_dSweepDuration, dt));
-        AppendTraces(dc, x);
-        AddMonitorPoint(d.m_runState.m_monitorTrace, m_nStep, dc, x);
+        AppendTraces();
+        d.m_runState.m_monitorTrace.AddPoint(m_nStep);
         if (m_pView)
             m_pView->PhasePlotStep();
         ++m_nStep;
         return m_nStep < m_nMaxSteps;
-    }
     default:
         break;
     }
@@ -542,7 +466,7 @@ bool CNetworkResultsRun::StepTraces(CDC* dc)
     ++m_nStep;
     DueRunLabel();
     if (m_bTriggered) {
-        AppendTraces(dc, XAt(m_nStepInSweep * dt));
+        AppendTraces();
         if (++m_nStepInSweep >= m_nStepsPerSweep) {
             m_bTriggered = false;
             for (auto& ring : m_pRings->traces)
@@ -567,17 +491,13 @@ bool CNetworkResultsRun::StepTraces(CDC* dc)
     ++m_nSweepNumber;
     TriggeredSweepStarted(d.m_bAutoClear != 0);
     if (m_nPreTrigSteps > 0) {
+        // The sweep opens with the samples before the trigger.
         for (size_t i = 0; i < m_sources.size(); ++i) {
             CDatTrace& trace = *d.Trace(int(i));
             const auto& ring = m_pRings->traces[i];
             trace.StartSweep(ring[0]);
             trace.m_sweeps.back().reserve(size_t(m_nStepsPerSweep));
-            for (int k = 1; k < m_nPreTrigSteps; ++k) {
-                if (dc)
-                    trace.AddPointAndDrawOn(*dc, XAt(k * dt), ring[size_t(k)]);
-                else
-                    trace.m_sweeps.back().push_back(ring[size_t(k)]);
-            }
+            trace.m_sweeps.back().insert(trace.m_sweeps.back().end(), ring.begin() + 1, ring.end());
         }
         m_nStepInSweep = m_nPreTrigSteps;
     } else {
@@ -587,59 +507,38 @@ bool CNetworkResultsRun::StepTraces(CDC* dc)
     return m_nStep < m_nMaxSteps;
 }
 
-void CNetworkResultsRun::DrawRasterMark(CDC& dc, int row, int neuron, int x, bool grey) const
+const std::vector<std::vector<std::int32_t>>* CNetworkResultsRun::RecordingRaster() const
 {
-    const CNetworkData& d = m_data;
-    const int top = m_nRowHeight * row + 10;
-    const int margin = m_nRowHeight / 10;
-    const COLORREF colour = grey                                       ? kNetGrey
-                            : d.m_traceChoice.m_nResultsWordsA[0] == 1 ? d.m_circuit.Neuron(neuron)->m_fillColour
-                                                                       : RGB(0, 0, 0);
-    const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 1, colour));
-    if (d.m_traceChoice.m_nResultsWordsA[1]) {
-        const CBrush oldBrush = dc.SelectObject(CBrush(colour));
-        const int r = d.m_traceChoice.m_nResultsWordsA[2];
-        const int cy = top + m_nRowHeight / 2;
-        dc.Ellipse(CRect(x - r, cy - r, x + r, cy + r));
-        dc.SelectObject(oldBrush);
-    } else {
-        dc.MoveTo(x, top + margin);
-        dc.LineTo(x, top + m_nRowHeight - margin);
-    }
-    dc.SelectObject(oldPen);
+    const auto& sweeps = m_data.m_runState.m_eventLists;
+    if (sweeps.empty())
+        return nullptr;
+    return RunMode() == kScroll ? &sweeps.front() : &sweeps.back();
 }
 
-bool CNetworkResultsRun::StepRaster(CDC* dc)
+bool CNetworkResultsRun::StepRaster()
 {
     CNetworkData& d = m_data;
-    const double dt = d.m_dStep;
     const int rows = int(d.m_traceChoice.m_displayList.size());
-    const auto mark = [&](int x, int value, std::vector<std::vector<std::int32_t>>& sweep) {
-        for (int r = 0; r < rows; ++r) {
-            if (!Spiked(d.m_traceChoice.m_displayList[size_t(r)]))
-                continue;
-            if (dc)
-                DrawRasterMark(*dc, r, d.m_traceChoice.m_displayList[size_t(r)], x, false);
-            sweep[size_t(r)].push_back(value);
-        }
+    const auto mark = [&](int value, std::vector<std::vector<std::int32_t>>& sweep) {
+        for (int r = 0; r < rows; ++r)
+            if (Spiked(d.m_traceChoice.m_displayList[size_t(r)]))
+                sweep[size_t(r)].push_back(value);
     };
     switch (RunMode()) {
     case kManualSweep:
         if (m_nStep >= m_nStepsPerSweep || !StepData())
             return false;
-        mark(XAt(m_nStep * dt), m_nStep, d.m_runState.m_eventLists.back());
-        AddMonitorPoint(d.m_runState.m_monitorTrace, m_nStep, dc, XAt(m_nStep * dt));
+        mark(m_nStep, d.m_runState.m_eventLists.back());
+        d.m_runState.m_monitorTrace.AddPoint(m_nStep);
         ++m_nStep;
         return m_nStep < m_nStepsPerSweep;
-    case kScroll: {
+    case kScroll:
         if (const std::optional<bool> done = ScrollStepStart())
             return *done;
-        const int x = m_bScrolling ? ScrollX(dc) : XAt(m_nStep * dt);
-        mark(x, m_nStep, d.m_runState.m_eventLists.front());
-        AddMonitorPoint(d.m_runState.m_monitorTrace, m_nStep, dc, x);
+        mark(m_nStep, d.m_runState.m_eventLists.front());
+        d.m_runState.m_monitorTrace.AddPoint(m_nStep);
         ++m_nStep;
         return m_nStep < m_nMaxSteps;
-    }
     default:
         break;
     }
@@ -650,7 +549,7 @@ bool CNetworkResultsRun::StepRaster(CDC* dc)
     ++m_nStep;
     DueRunLabel();
     if (m_bTriggered) {
-        mark(XAt(m_nStepInSweep * dt), m_nStepInSweep, d.m_runState.m_eventLists.back());
+        mark(m_nStepInSweep, d.m_runState.m_eventLists.back());
         if (++m_nStepInSweep >= m_nStepsPerSweep) {
             m_bTriggered = false;
             for (auto& ring : m_pRings->spikes)
@@ -678,15 +577,12 @@ bool CNetworkResultsRun::StepRaster(CDC* dc)
     if (m_nPreTrigSteps > 0) {
         for (int r = 0; r < rows; ++r)
             for (int k = 0; k < m_nPreTrigSteps; ++k)
-                if (m_pRings->spikes[size_t(r)][size_t(k)]) {
-                    if (dc)
-                        DrawRasterMark(*dc, r, d.m_traceChoice.m_displayList[size_t(r)], XAt(k * dt), false);
+                if (m_pRings->spikes[size_t(r)][size_t(k)])
                     sweep[size_t(r)].push_back(k);
-                }
         m_nStepInSweep = m_nPreTrigSteps;
     } else {
         // Every listed neuron that spiked with the trigger gets its mark at the start.
-        mark(0, 0, sweep);
+        mark(0, sweep);
         m_nStepInSweep = 1;
     }
     return m_nStep < m_nMaxSteps;
@@ -703,115 +599,13 @@ float CNetworkResultsRun::ShownPotential(int neuron) const
     return neuron >= 0 && neuron < d.m_circuit.NeuronCount() ? float(d.m_runControl.DisplayedPotential(neuron)) : 0.0f;
 }
 
-bool CNetworkResultsRun::StepVoltages(CDC* dc)
+bool CNetworkResultsRun::StepVoltages()
 {
     if (m_nStep >= m_nMaxSteps || !StepData())
         return false;
-    const CVertAxis* axis = m_pView ? m_pView->VoltageAxis() : nullptr;
-    if (dc && axis) {
-        ReadVoltagePixels(*axis);
-        // At most one drawing a screen refresh: while the last one waits to be copied to the
-        // screen, the newer steps wait too, and the first step after the copy draws.
-        if (!AwaitsCopy(*dc))
-            DrawDueVoltages(*dc);
-    }
     ++m_nStep;
     DueRunLabel();
     return m_nStep < m_nMaxSteps;
-}
-
-// The pixels of the step's potentials: the bar tops, or the points of the line.
-void CNetworkResultsRun::ReadVoltagePixels(const CVertAxis& axis)
-{
-    const CNetworkData& d = m_data;
-    const int count = ShownCount();
-    const bool bars = BarStyle();
-    for (int i = 0; i < count; ++i) {
-        const int neuron = d.m_traceChoice.m_indexRange[0] - 1 + i;
-        if (neuron < 0 || neuron >= d.m_circuit.NeuronCount())
-            continue;
-        const int y = axis.ValueToPixel(ShownPotential(neuron));
-        if (bars)
-            m_barWanted[size_t(i)] = y;
-        else
-            m_lines[1][size_t(i)].y = y;
-    }
-    m_bVoltagesDue = true;
-}
-
-void CNetworkResultsRun::DrawDueVoltages(CDC& dc)
-{
-    if (!m_bVoltagesDue)
-        return;
-    m_bVoltagesDue = false;
-    const CNetworkData& d = m_data;
-    const int count = ShownCount();
-    const int width = FrameWidth();
-    if (!BarStyle()) {
-        // A line that has not moved is left as it is.
-        if (std::equal(m_lines[0].begin(), m_lines[0].end(), m_lines[1].begin(), m_lines[1].end()))
-            return;
-        dc.SelectStockObject(WHITE_PEN);
-        dc.Polyline(m_lines[0].data(), count);
-        dc.SelectStockObject(BLACK_PEN);
-        dc.Polyline(m_lines[1].data(), count);
-        std::swap(m_lines[0], m_lines[1]);
-        return;
-    }
-    const int barWidth = width / count;
-    if (barWidth == 0) {
-        DrawDenseBars(dc, width);
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        const int y = m_barWanted[size_t(i)];
-        int& top = m_barTops[size_t(i)];
-        if (y == top)
-            continue;
-        const int neuron = d.m_traceChoice.m_indexRange[0] - 1 + i;
-        const int x = RunNearest(double(i) * width / count);
-        dc.SelectStockObject(WHITE_PEN);
-        dc.MoveTo(x, top);
-        dc.LineTo(x + barWidth, top);
-        top = y;
-        dc.SelectObject(CPen(PS_SOLID, 1, d.m_circuit.Neuron(neuron)->m_fillColour));
-        dc.MoveTo(x, y);
-        dc.LineTo(x + barWidth, y);
-    }
-    dc.SelectStockObject(BLACK_PEN);
-}
-
-// More neurons than pixels: the neurons of a column share it, so a column where any bar
-// moved has all its old tops erased and all its new ones drawn.
-void CNetworkResultsRun::DrawDenseBars(CDC& dc, int width)
-{
-    const CNetworkData& d = m_data;
-    const int count = ShownCount();
-    const int first = d.m_traceChoice.m_indexRange[0] - 1;
-    for (int i = 0; i < count;) {
-        const int x = DenseBarColumn(i, count, width);
-        int end = i + 1;
-        while (end < count && DenseBarColumn(end, count, width) == x)
-            ++end;
-        if (!std::equal(m_barWanted.begin() + i, m_barWanted.begin() + end, m_barTops.begin() + i)) {
-            dc.SelectStockObject(WHITE_PEN);
-            for (int k = i; k < end; ++k) {
-                dc.MoveTo(x, m_barTops[size_t(k)]);
-                dc.LineTo(x + 1, m_barTops[size_t(k)]);
-            }
-            for (int k = i; k < end; ++k) {
-                const int neuron = first + k;
-                const int y = m_barTops[size_t(k)] = m_barWanted[size_t(k)];
-                if (neuron < 0 || neuron >= d.m_circuit.NeuronCount())
-                    continue;
-                dc.SelectObject(CPen(PS_SOLID, 1, d.m_circuit.Neuron(neuron)->m_fillColour));
-                dc.MoveTo(x, y);
-                dc.LineTo(x + 1, y);
-            }
-        }
-        i = end;
-    }
-    dc.SelectStockObject(BLACK_PEN);
 }
 
 // The potentials of the shown neurons as the run left them: one sweep of the record.
