@@ -138,7 +138,7 @@ bool CIntegStep::OnInitDialog()
 void CIntegStep::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Text(pDX, IDC_STEP, m_dStep);
-    DDV_MinMaxDouble(pDX, m_dStep, 1e-9, kLargest);
+    DDV_MinMaxDouble(pDX, m_dStep, kMinStep, kMaxStep);
 }
 
 CSlowDownOnly::CSlowDownOnly(int* bound, QWidget* parent)

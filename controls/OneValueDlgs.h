@@ -35,6 +35,10 @@ class CIntegStep : public CExTooltipDialog {
     Q_OBJECT
 public:
     enum { IDD = 507, IDC_STEP = 1017 };
+    // The steps it takes (ms): a longer one than any window the time base shows records
+    // nothing, and a file holding one is refused.
+    static constexpr double kMinStep = 1e-9;
+    static constexpr double kMaxStep = 1e9;
     explicit CIntegStep(QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -44,6 +44,14 @@ void Exchange(CArchive& ar, std::int32_t& value)
         ar >> value;
 }
 
+void ExchangeSwitch(CArchive& ar, std::int32_t& value, const char* name)
+{
+    if (ar.IsStoring())
+        ar.WriteSwitch(value);
+    else
+        ReadSwitch(ar, value, name);
+}
+
 void ExchangeRecord(CArchive& ar, CNumericSpinProps& record)
 {
     if (ar.IsStoring())

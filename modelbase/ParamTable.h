@@ -15,6 +15,7 @@
 #include "modelbase/ArchiveState.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 class CArchive;
@@ -83,6 +84,8 @@ void SetRecord(CNumericSpinProps& record, double step, double minimum, double ma
 void SetRecord(CNumericSpinPropsInt& record, double step, double minimum, double maximum, const char* format);
 void Exchange(CArchive& ar, double& value);
 void Exchange(CArchive& ar, std::int32_t& value);
+// A switch: read as 0 or 1, else the file is refused with a message naming it.
+void ExchangeSwitch(CArchive& ar, std::int32_t& value, const char* name);
 void ExchangeRecord(CArchive& ar, CNumericSpinProps& record);
 void ExchangeRecord(CArchive& ar, CNumericSpinPropsInt& record);
 // Throws CArchiveException naming the parameter and the value when it lies outside.
@@ -128,7 +131,11 @@ template <class Rows, class Data> void ExchangeRecords(CArchive& ar, const Rows&
 // been widened, and say nothing of what the model can run with.
 template <class Data> void CheckLoadedValue(const ParamRow<Data>& row, Data& data)
 {
-    const double value = row.intValue ? row.intValue(data) : row.value(data) * row.scale;
+    const double stored = row.intValue ? row.intValue(data) : row.value(data);
+    const double value = row.intValue ? stored : stored * row.scale;
+    // A value the scale takes beyond any number is refused as the file holds it.
+    if (std::isfinite(stored) && !std::isfinite(value))
+        paramkit::CheckLoaded(row.name, stored, row.minimum / row.scale, row.maximum / row.scale);
     paramkit::CheckLoaded(row.name, value, row.minimum, row.maximum);
 }
 

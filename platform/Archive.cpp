@@ -193,23 +193,33 @@ CArchive& CArchive::operator<<(std::uint16_t v)
 }
 CArchive& CArchive::operator<<(std::int32_t v)
 {
+    LogField('i');
     PutLE(*this, v);
     return *this;
 }
 CArchive& CArchive::operator<<(std::uint32_t v)
 {
+    LogField('u');
     PutLE(*this, v);
     return *this;
 }
 CArchive& CArchive::operator<<(float v)
 {
+    LogField('f');
     PutLE(*this, v);
     return *this;
 }
 CArchive& CArchive::operator<<(double v)
 {
+    LogField('d');
     PutLE(*this, v);
     return *this;
+}
+
+void CArchive::WriteSwitch(std::int32_t v)
+{
+    LogField('s');
+    PutLE(*this, v);
 }
 
 void CArchive::WriteInt64(std::int64_t v)

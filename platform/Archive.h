@@ -18,7 +18,19 @@
 #include <vector>
 
 class CObject;
+class CArchive;
 struct CRuntimeClass;
+
+// Where a storing archive put each of its number fields, for tests that change the fields
+// of a file one at a time. The program never sets one, and then no archive looks further.
+struct StoredFieldLog {
+    struct Field {
+        qsizetype offset;
+        char type; // 'i' int32, 's' a switch (int32), 'u' uint32, 'd' double, 'f' float
+    };
+    const CArchive* archive = nullptr; // the first archive that stores while logged
+    std::vector<Field> fields;
+};
 
 class CArchiveException : public std::runtime_error {
 public:
@@ -199,6 +211,9 @@ public:
     CArchive& operator>>(CRect& r);
     template <class T> CArchive& operator>>(T&) = delete;
 
+    // A switch, 0 or 1, stored as an int32: so written, a log of the fields tells it.
+    void WriteSwitch(std::int32_t v);
+
     // Convenience for the many int32 fields.
     std::int32_t ReadInt()
     {
@@ -223,6 +238,9 @@ public:
         ReadLE(v);
         return v;
     }
+
+    // While set, the first archive that stores logs its number fields there; null stops.
+    static void LogStoredFields(StoredFieldLog* log) { s_pFieldLog = log; }
 
     // Element counts: u16 below 0xFFFF, else 0xFFFF and a u32 (and a u64 escape).
     void WriteCount(std::uint64_t n);
@@ -321,6 +339,16 @@ private:
     [[noreturn, gnu::cold]] void RefuseOwned(const CObject* obj);
 
     void WriteGrowing(const void* data, qsizetype n);
+    void LogField(char type)
+    {
+        if (!s_pFieldLog) [[likely]]
+            return;
+        if (!s_pFieldLog->archive)
+            s_pFieldLog->archive = this;
+        if (s_pFieldLog->archive == this && m_mode == store)
+            s_pFieldLog->fields.push_back({m_pos, type});
+    }
+    static inline StoredFieldLog* s_pFieldLog = nullptr;
     void TellProgress();
 
     static constexpr std::uint16_t kNewClassTag = 0xFFFF; // then the schema and the name

@@ -33,6 +33,20 @@
     return v;
 }
 
+// A switch, which is 0 or 1.
+[[gnu::always_inline]] inline std::int32_t CheckSwitch(const char* what, std::int32_t v)
+{
+    if (v != 0 && v != 1) [[unlikely]]
+        RefuseOutOfRange(what, v, 0, 1);
+    return v;
+}
+
+// A switch read from the archive.
+[[gnu::always_inline]] inline void ReadSwitch(CArchive& ar, std::int32_t& v, const char* what)
+{
+    v = CheckSwitch(what, ar.ReadInt());
+}
+
 // A double that must be a finite number.
 [[gnu::always_inline]] inline double ReadFinite(CArchive& ar, const char* what)
 {

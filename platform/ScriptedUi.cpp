@@ -74,6 +74,8 @@ int ScriptedUi::RunModal(CDialog& dialog)
         return IDCANCEL;
     if (dialog.HasEnded())
         return dialog.EndCode();
+    if (m_dialogScripts.empty() && m_nAnswerAllDialogs != 0)
+        return m_nAnswerAllDialogs;
     if (m_dialogScripts.empty()) {
         Fail(QStringLiteral("unscripted dialog: ") + dialog.windowTitle());
         return IDCANCEL;

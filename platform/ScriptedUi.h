@@ -39,6 +39,9 @@ public:
     void AnswerAllMessages(int answer) { m_nAnswerAll = answer; }
     void AnswerFile(const QString& path) { m_fileAnswers.push_back(path); }
     void ScriptDialog(DialogScript script) { m_dialogScripts.push_back(std::move(script)); }
+    // Closes every modal dialog that no script is left for with the answer (for tests of
+    // damaged input that do not care which notices each case shows).
+    void AnswerAllDialogs(int answer) { m_nAnswerAllDialogs = answer; }
     // Colour and font dialogs: a queued answer is chosen, none cancels.
     void AnswerColour(COLORREF colour) { m_colourAnswers.push_back(colour); }
     void AnswerFont(const QFont& font, COLORREF colour) { m_fontAnswers.push_back({font, colour}); }
@@ -74,6 +77,7 @@ private:
 
     Ui* m_previous;
     int m_nAnswerAll = 0;
+    int m_nAnswerAllDialogs = 0;
     struct MessageAnswer {
         int answer;
         std::optional<QString> expectedText;

@@ -1,6 +1,7 @@
 #include "scope/ScopeData.h"
 
 #include "controls/NotifyNoShowAgain.h"
+#include "controls/OneValueDlgs.h"
 #include "modelbase/AppState.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
@@ -39,6 +40,10 @@ const QString kLegacyImageText = QStringLiteral(
     "Axonetta.\nTo avoid this message in future, re-run the simulation and save (without Clearing) in the latest "
     "format.");
 
+// The bits of display flags B to D that an edit sets (an axis's zero line); a file's
+// other bits have no use here and are dropped as it is read.
+constexpr std::int32_t kDisplayFlagBits = 1;
+
 void CheckFinite(const char* what, double v)
 {
     if (!std::isfinite(v))
@@ -47,8 +52,7 @@ void CheckFinite(const char* what, double v)
 
 void CheckStep(double step)
 {
-    if (!(step > 0) || !std::isfinite(step))
-        throw CArchiveException::BadValue("integration step (ms)", step, QStringLiteral("must be a number above 0"));
+    CheckWithin("integration step (ms)", step, CIntegStep::kMinStep, CIntegStep::kMaxStep);
 }
 
 // A window no view can show: its ends lie more samples from the start than a sample
@@ -300,11 +304,16 @@ void CScopeData::Serialize(CArchive& ar)
     CAxonettaData::Serialize(ar);
     if (ar.IsStoring()) {
         ar << std::int32_t(1234) << std::int32_t(6);
-        ar << m_bDisplayFlagA << m_nTimeUnitFactor << m_dSweepDuration << m_dWindowStart << m_dWindowEnd << m_dStep
-           << m_bTraceIDs << m_bAutoClear << m_nScrollMode << m_dMaxScrollTime << m_dSpareTime << m_bShowTraceIDs;
+        ar.WriteSwitch(m_bDisplayFlagA);
+        ar << m_nTimeUnitFactor << m_dSweepDuration << m_dWindowStart << m_dWindowEnd << m_dStep;
+        ar.WriteSwitch(m_bTraceIDs);
+        ar.WriteSwitch(m_bAutoClear);
+        ar << m_nScrollMode << m_dMaxScrollTime << m_dSpareTime;
+        ar.WriteSwitch(m_bShowTraceIDs);
         for (std::int32_t flag : m_nDisplayFlags)
             ar << flag;
-        ar << m_bPositionBar << m_bHighlightLatest;
+        ar.WriteSwitch(m_bPositionBar);
+        ar.WriteSwitch(m_bHighlightLatest);
         for (COLORREF c : m_crPalette)
             ar << std::int32_t(c);
         ar << std::int32_t(m_nAxisCount);
@@ -333,16 +342,20 @@ void CScopeData::Serialize(CArchive& ar)
     if (m_nScrollMode < 0 || m_nScrollMode > 2)
         throw CArchiveException::OutOfRange("scroll mode", m_nScrollMode, 0, 2);
     CheckWindowTimes();
+    CheckSwitch("display switch", m_bDisplayFlagA);
+    CheckSwitch("trace names switch", m_bTraceIDs);
+    CheckSwitch("automatic clear switch", m_bAutoClear);
     if (version >= 1)
-        ar >> m_dSpareTime;
+        m_dSpareTime = ReadWithin(ar, "refresh interval of the elapsed time (ms)", kMinRefresh, kMaxRefresh);
     if (version >= 2)
-        ar >> m_bShowTraceIDs;
+        ReadSwitch(ar, m_bShowTraceIDs, "trace names shown switch");
     if (version >= 3)
-        ar >> m_nDisplayFlags[0] >> m_nDisplayFlags[1] >> m_nDisplayFlags[2];
+        for (std::int32_t& flag : m_nDisplayFlags)
+            flag = ar.ReadInt() & kDisplayFlagBits;
     if (version >= 4)
-        ar >> m_bPositionBar;
+        ReadSwitch(ar, m_bPositionBar, "position bar switch");
     if (version >= 5)
-        ar >> m_bHighlightLatest;
+        ReadSwitch(ar, m_bHighlightLatest, "highlight latest trace switch");
     for (COLORREF& c : m_crPalette)
         c = COLORREF(ar.ReadInt());
     ReadAxes(ar, version);
@@ -381,15 +394,19 @@ void CScopeData::CheckWindowTimes() const
     // long only the duration the scroll mode runs with may be (the other is not used).
     CheckFinite("sweep duration (ms)", m_dSweepDuration);
     CheckFinite("maximum scroll duration (ms)", m_dMaxScrollTime);
+    // The duration the run records is one a run can start with (at least a step, or the
+    // shortest window the time base takes), the other any length.
     const double longest = (double(INT32_MAX) - 2) * m_dStep;
+    const double shortest = std::min(m_dStep, kShortestWindow);
     const bool scrolling = m_nScrollMode == 1;
-    CheckWithin("sweep duration (ms)", m_dSweepDuration, 0, scrolling ? DBL_MAX : longest);
-    CheckWithin("maximum scroll duration (ms)", m_dMaxScrollTime, 0, scrolling ? longest : DBL_MAX);
+    CheckWithin("sweep duration (ms)", m_dSweepDuration, scrolling ? 0 : shortest, scrolling ? DBL_MAX : longest);
+    CheckWithin("maximum scroll duration (ms)", m_dMaxScrollTime, scrolling ? shortest : 0,
+                scrolling ? longest : DBL_MAX);
 }
 
 void CScopeData::SerializeLegacy(CArchive& ar)
 {
-    ar >> m_bDisplayFlagA;
+    ReadSwitch(ar, m_bDisplayFlagA, "display switch");
     m_nTimeUnitFactor = 1;
     m_dWindowStart = 0.0;
     ar >> m_dWindowEnd >> m_dStep;
@@ -399,7 +416,7 @@ void CScopeData::SerializeLegacy(CArchive& ar)
     ar.ReadInt(); // a slow-down level of its own, no longer used
     m_nSlowDown = 0;
     const std::int32_t image = ar.ReadInt();
-    ar >> m_bTraceIDs;
+    ReadSwitch(ar, m_bTraceIDs, "trace names switch");
     for (COLORREF& c : m_crPalette)
         c = COLORREF(ar.ReadInt());
     m_annotations.Serialize(ar);

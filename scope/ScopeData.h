@@ -21,6 +21,11 @@ public:
     static constexpr int kAxes = 25;
     static constexpr int kPaletteSize = 14;
     static constexpr int kFirstAxisId = 1144;
+    // The shortest window the time base takes (ms).
+    static constexpr double kShortestWindow = 0.1;
+    // What the elapsed-time label's refresh interval edits take (ms).
+    static constexpr double kMinRefresh = 1;
+    static constexpr double kMaxRefresh = 1e6;
     // A run is refused when its samples would not fit in 32-bit counts; the estimate of
     // what it stores warns from this many bytes on.
     static constexpr std::uint64_t kMemoryWarning = 800000001;

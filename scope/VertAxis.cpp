@@ -4,6 +4,7 @@
 #include "controls/EditSupport.h"
 #include "controls/Rounding.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Gdi.h"
@@ -311,7 +312,8 @@ void CVertAxis::UpdateEdits()
 void CVertAxis::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << m_dBottom << m_dTop << m_strCaption << m_nAxisFlag << m_bVisible;
+        ar << m_dBottom << m_dTop << m_strCaption << m_nAxisFlag;
+        ar.WriteSwitch(m_bVisible);
         return;
     }
     double bottom = 0;
@@ -320,7 +322,8 @@ void CVertAxis::Serialize(CArchive& ar)
     for (const auto& [what, v] : {std::pair{"bottom of an axis", bottom}, std::pair{"top of an axis", top}})
         if (!std::isfinite(v))
             throw CArchiveException::BadValue(what, v, QStringLiteral("is not a finite number"));
-    ar >> m_strCaption >> m_nAxisFlag >> m_bVisible;
+    ar >> m_strCaption >> m_nAxisFlag;
+    ReadSwitch(ar, m_bVisible, "axis shown switch");
     m_dBottom = m_dStoredBottom = bottom;
     m_dTop = m_dStoredTop = top;
     RecalcPixelsPerUnit();

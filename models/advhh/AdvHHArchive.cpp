@@ -6,6 +6,7 @@
 #include "membrane/MembraneSupport.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,10 +90,12 @@ void CAdvHHData::WriteBody(CArchive& ar)
            << std::int32_t(m_crType[type]);
     ar << Switch(26) << Switch(27);
     SaveAxisRanges();
-    for (int a = 0; a < kAxes; ++a)
-        ar << m_bAxisShown[VOLTAGE_CLAMP][a] << m_bAxisShown[CURRENT_CLAMP][a] << m_nAxisSize[VOLTAGE_CLAMP][a]
-           << m_nAxisSize[CURRENT_CLAMP][a] << m_fTop[CURRENT_CLAMP][a] << m_fBottom[CURRENT_CLAMP][a]
-           << m_fTop[VOLTAGE_CLAMP][a] << m_fBottom[VOLTAGE_CLAMP][a];
+    for (int a = 0; a < kAxes; ++a) {
+        ar.WriteSwitch(m_bAxisShown[VOLTAGE_CLAMP][a]);
+        ar.WriteSwitch(m_bAxisShown[CURRENT_CLAMP][a]);
+        ar << m_nAxisSize[VOLTAGE_CLAMP][a] << m_nAxisSize[CURRENT_CLAMP][a] << m_fTop[CURRENT_CLAMP][a]
+           << m_fBottom[CURRENT_CLAMP][a] << m_fTop[VOLTAGE_CLAMP][a] << m_fBottom[VOLTAGE_CLAMP][a];
+    }
     ar << m_bCadmium;
     for (const Drug& drug : m_drugs)
         ar << drug.applied << drug.list << drug.name;
@@ -141,9 +144,15 @@ void CAdvHHData::ReadBody(CArchive& ar, int version)
     }
     ar >> Switch(26) >> Switch(27);
     for (int a = 0; a < kAxes; ++a) {
-        ar >> m_bAxisShown[VOLTAGE_CLAMP][a] >> m_bAxisShown[CURRENT_CLAMP][a] >> m_nAxisSize[VOLTAGE_CLAMP][a] >>
-            m_nAxisSize[CURRENT_CLAMP][a] >> m_fTop[CURRENT_CLAMP][a] >> m_fBottom[CURRENT_CLAMP][a] >>
-            m_fTop[VOLTAGE_CLAMP][a] >> m_fBottom[VOLTAGE_CLAMP][a];
+        ReadSwitch(ar, m_bAxisShown[VOLTAGE_CLAMP][a], "axis shown switch");
+        ReadSwitch(ar, m_bAxisShown[CURRENT_CLAMP][a], "axis shown switch");
+        ar >> m_nAxisSize[VOLTAGE_CLAMP][a] >> m_nAxisSize[CURRENT_CLAMP][a];
+        for (float* end : {&m_fTop[CURRENT_CLAMP][a], &m_fBottom[CURRENT_CLAMP][a], &m_fTop[VOLTAGE_CLAMP][a],
+                           &m_fBottom[VOLTAGE_CLAMP][a]}) {
+            ar >> *end;
+            if (!std::isfinite(*end))
+                RefuseNotFinite("end of an axis", *end);
+        }
         for (int mode = 0; mode < 2; ++mode) {
             // A share of the plot height outside what the dialog allows would lay the
             // axes out upside down or off the view.
@@ -161,7 +170,9 @@ void CAdvHHData::ReadBody(CArchive& ar, int version)
     ar >> m_dTriggerLevel >> m_dPreTrigger;
     ReservedDoubles(ar, 2);
     Reserved(ar, 4);
-    ar >> Switch(11) >> Switch(12) >> Switch(13) >> m_dSettling >> m_dSpare >> m_bAdaptive;
+    ar >> Switch(11) >> Switch(12) >> Switch(13) >> m_dSettling;
+    m_dSpare = ReadFinite(ar, "spare value");
+    ar >> m_bAdaptive;
     for (double& limit : m_dAdaptive)
         ar >> limit;
     // The shared value changes only once the whole block has been read.

@@ -245,7 +245,7 @@ void CAdvHHConfig::DoDataExchange(CDataExchange* pDX)
 {
     CFlagsDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_ELAPSED, m_dElapsed);
-    DDV_MinMaxDouble(pDX, m_dElapsed, 1, 1e6);
+    DDV_MinMaxDouble(pDX, m_dElapsed, CScopeData::kMinRefresh, CScopeData::kMaxRefresh);
 }
 
 void CAdvHHConfig::EnableClampRadios()

@@ -4,6 +4,7 @@
 #include "membrane/UserEquations.h"
 #include "modelbase/ParamTable.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/Random.h"
 #include "platform/Ui.h"
 
@@ -395,22 +396,41 @@ void CSynapse::Serialize(CArchive& ar)
     ar >> m_bActive >> m_bRepeat;
     if (version < 2)
         ar.ReadInt();
-    ar >> m_strName >> m_dLatency >> m_dInterval;
-    ar >> m_dEquilibrium >> m_dDuration >> m_dDecayTau >> m_dRiseTau >> m_dRiseFraction;
-    ar >> m_dCondDensity >> m_dFacilitation >> m_dFacilTau >> m_dFractionCa;
+    ar >> m_strName;
+    const auto finite = [&ar](const char* what) { return ReadFinite(ar, what); };
+    m_dLatency = finite("latency of a synapse");
+    m_dInterval = finite("interval of a synapse");
+    m_dEquilibrium = finite("equilibrium potential of a synapse");
+    m_dDuration = finite("duration of a synapse");
+    m_dDecayTau = finite("decay time constant of a synapse");
+    m_dRiseTau = finite("rise time constant of a synapse");
+    m_dRiseFraction = finite("rise fraction of a synapse");
+    m_dCondDensity = finite("conductance density of a synapse");
+    m_dFacilitation = finite("facilitation of a synapse");
+    m_dFacilTau = finite("facilitation time constant of a synapse");
+    m_dFractionCa = finite("Ca fraction of a synapse");
     if (version >= 2)
-        ar >> m_dFractionNa;
-    ar >> m_bDecrease >> m_bVoltDep >> m_dUnblockMultiple >> m_dFullUnblockV >> m_dThresholdUnblockV;
+        m_dFractionNa = finite("Na fraction of a synapse");
+    ar >> m_bDecrease >> m_bVoltDep;
+    m_dUnblockMultiple = finite("unblock multiple of a synapse");
+    m_dFullUnblockV = finite("full unblock potential of a synapse");
+    m_dThresholdUnblockV = finite("threshold unblock potential of a synapse");
     ar >> m_nDepForm >> m_strEquation;
-    ar >> ca.m_bDependent >> ca.m_dCeiling >> ca.m_dReleaseFactor;
-    ar >> m_bQuantal >> m_dMeanContent >> m_nPoolSize;
+    ar >> ca.m_bDependent;
+    ca.m_dCeiling = finite("Ca ceiling of a synapse");
+    ca.m_dReleaseFactor = finite("Ca release factor of a synapse");
+    ar >> m_bQuantal;
+    m_dMeanContent = finite("mean quantal content of a synapse");
+    ar >> m_nPoolSize;
     const std::int32_t counts = ar.ReadInt();
     if (counts < 0 || counts > ar.BytesLeft() / 4)
-        throw CArchiveException(CArchiveException::badValue);
+        throw CArchiveException::BadCount("count of a synapse's quantal release counts", counts);
     m_quantalCounts.assign(size_t(counts), 0);
     for (std::int32_t& n : m_quantalCounts)
         ar >> n;
-    ar >> m_nReleaseCount >> m_nReserved >> m_nShape >> m_dTenOverDuration >> m_dWaveStart;
+    ar >> m_nReleaseCount >> m_nReserved >> m_nShape;
+    m_dTenOverDuration = finite("ten-over duration of a synapse");
+    m_dWaveStart = finite("start of a synapse's waveform");
     m_colour = COLORREF(ar.ReadInt());
     DefineParserFunctions();
     ReadSpinRecords(ar, version);

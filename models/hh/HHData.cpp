@@ -100,16 +100,16 @@ void FlipGate(std::int32_t& gate, double opening, double closing)
     }
 }
 
-void ReadInts(CArchive& ar, std::int32_t* values, int n)
+void ReadSwitches(CArchive& ar, std::int32_t* values, int n, const char* what)
 {
     for (int i = 0; i < n; ++i)
-        ar >> values[i];
+        ReadSwitch(ar, values[i], what);
 }
 
-void WriteInts(CArchive& ar, const std::int32_t* values, int n)
+void WriteSwitches(CArchive& ar, const std::int32_t* values, int n)
 {
     for (int i = 0; i < n; ++i)
-        ar << values[i];
+        ar.WriteSwitch(values[i]);
 }
 
 // What a step reads of the parameters, taken once per sweep (or step) so that the loop
@@ -669,14 +669,15 @@ void CHHData::SerializeParameters(CArchive& ar)
     // Stimuli, drugs, membrane, channel count, temperature and clamp, puzzle flags: the
     // same in every layout.
     ExchangeValues(ar, Rows(HP_STIM1_AMP, HP_STIM2_RAMP), *this);
-    for (std::int32_t* drug : {&m_bScorpToxin, &m_bTEA, &m_bTTX})
-        paramkit::Exchange(ar, *drug);
+    paramkit::ExchangeSwitch(ar, m_bScorpToxin, "scorpion toxin switch");
+    paramkit::ExchangeSwitch(ar, m_bTEA, "TEA switch");
+    paramkit::ExchangeSwitch(ar, m_bTTX, "TTX switch");
     ExchangeValues(ar, Rows(HP_EXT_K, HP_G_NA_MAX), *this);
     ExchangeValues(ar, CountRow(), *this);
     ExchangeValues(ar, Rows(HP_TEMPERATURE, HP_CLAMP2_RAMP), *this);
     for (int i = 0; i < HZ_GAMMA_K; ++i)
-        paramkit::Exchange(ar, m_bPuzzle[i]);
-    paramkit::Exchange(ar, m_bPuzzle[HZ_DRUGS]);
+        paramkit::ExchangeSwitch(ar, m_bPuzzle[i], "puzzle switch");
+    paramkit::ExchangeSwitch(ar, m_bPuzzle[HZ_DRUGS], "puzzle switch");
 }
 
 void CHHData::SerializeSpinRecords(CArchive& ar)
@@ -702,26 +703,33 @@ void CHHData::Serialize(CArchive& ar)
     }
     ar << std::int32_t(1234) << std::int32_t(kVersion);
     SerializeParameters(ar);
-    WriteInts(ar, m_bPuzzleTrace, kTraces);
-    WriteInts(ar, m_nView, HV_KINETICS);
-    ar << m_bZeroLine7 << m_bZeroLine8;
+    WriteSwitches(ar, m_bPuzzleTrace, kTraces);
+    WriteSwitches(ar, m_nView, HV_KINETICS);
+    ar.WriteSwitch(m_bZeroLine7);
+    ar.WriteSwitch(m_bZeroLine8);
     StoreClampAxes();
     ar << m_nClampMode;
     for (int a = 0; a < kHHAxes; ++a) {
-        ar << m_bAxisShown[VOLTAGE_CLAMP][a] << m_bAxisShown[CURRENT_CLAMP][a] << m_nAxisWeight[VOLTAGE_CLAMP][a]
-           << m_nAxisWeight[CURRENT_CLAMP][a] << m_axes[a].m_dTop << m_axes[a].m_dBottom;
+        ar.WriteSwitch(m_bAxisShown[VOLTAGE_CLAMP][a]);
+        ar.WriteSwitch(m_bAxisShown[CURRENT_CLAMP][a]);
+        ar << m_nAxisWeight[VOLTAGE_CLAMP][a] << m_nAxisWeight[CURRENT_CLAMP][a] << m_axes[a].m_dTop
+           << m_axes[a].m_dBottom;
     }
-    for (int i = 0; i < kTraces; ++i)
-        ar << m_bTraceSelected[VOLTAGE_CLAMP][i] << m_bTraceSelected[CURRENT_CLAMP][i];
+    for (int i = 0; i < kTraces; ++i) {
+        ar.WriteSwitch(m_bTraceSelected[VOLTAGE_CLAMP][i]);
+        ar.WriteSwitch(m_bTraceSelected[CURRENT_CLAMP][i]);
+    }
     for (double r : m_dRanges)
         ar << r;
-    ar << m_nView[HV_KINETICS] << m_bPuzzle[HZ_KINETICS];
+    ar.WriteSwitch(m_nView[HV_KINETICS]);
+    ar.WriteSwitch(m_bPuzzle[HZ_KINETICS]);
     ar << std::int32_t(0) << std::int32_t(0) << std::int32_t(0);
-    ar << m_nView[HV_GAMMA];
+    ar.WriteSwitch(m_nView[HV_GAMMA]);
     SerializeSpinRecords(ar);
     for (int i = 0; i < kTraces; ++i)
         Trace(i)->Serialize(ar);
-    ar << m_bPuzzle[HZ_GAMMA_K] << m_bPuzzle[HZ_GAMMA_NA];
+    ar.WriteSwitch(m_bPuzzle[HZ_GAMMA_K]);
+    ar.WriteSwitch(m_bPuzzle[HZ_GAMMA_NA]);
     ExchangeValues(ar, Rows(HP_GAMMA_NA, HP_GAMMA_K), *this);
     ExchangeRecords(ar, Rows(HP_GAMMA_NA, HP_GAMMA_K), *this);
     ar << std::int32_t(1234);
@@ -736,23 +744,27 @@ void CHHData::ReadVersioned(CArchive& ar)
     const int traces = version <= 1 ? 15 : version == 2 ? 17 : kTraces;
     const int axes = version <= 1 ? 7 : version == 2 ? 9 : kHHAxes;
     SerializeParameters(ar);
-    ReadInts(ar, m_bPuzzleTrace, traces);
-    ReadInts(ar, m_nView, HV_KINETICS);
-    if (version >= 4)
-        ar >> m_bZeroLine7 >> m_bZeroLine8;
+    ReadSwitches(ar, m_bPuzzleTrace, traces, "puzzle switch of a trace");
+    ReadSwitches(ar, m_nView, HV_KINETICS, "view switch");
+    if (version >= 4) {
+        ReadSwitch(ar, m_bZeroLine7, "zero line switch");
+        ReadSwitch(ar, m_bZeroLine8, "zero line switch");
+    }
     ar >> m_nClampMode;
     ReadAxisRecords(ar, axes);
     ReadTraceRecords(ar, traces);
     ReadRanges(ar);
-    ar >> m_nView[HV_KINETICS] >> m_bPuzzle[HZ_KINETICS];
+    ReadSwitch(ar, m_nView[HV_KINETICS], "view switch");
+    ReadSwitch(ar, m_bPuzzle[HZ_KINETICS], "puzzle switch");
     for (int i = 0; i < 3; ++i)
         ar.ReadInt();
-    ar >> m_nView[HV_GAMMA];
+    ReadSwitch(ar, m_nView[HV_GAMMA], "view switch");
     if (version >= 1)
         SerializeSpinRecords(ar);
     ReadTraces(ar, traces);
     if (version >= 2) {
-        ar >> m_bPuzzle[HZ_GAMMA_K] >> m_bPuzzle[HZ_GAMMA_NA];
+        ReadSwitch(ar, m_bPuzzle[HZ_GAMMA_K], "puzzle switch");
+        ReadSwitch(ar, m_bPuzzle[HZ_GAMMA_NA], "puzzle switch");
         ExchangeValues(ar, Rows(HP_GAMMA_NA, HP_GAMMA_K), *this);
         ExchangeRecords(ar, Rows(HP_GAMMA_NA, HP_GAMMA_K), *this);
     }
@@ -767,10 +779,10 @@ void CHHData::ReadLegacy(CArchive& ar)
     constexpr int kLegacyAxes = 7;
     SerializeParameters(ar);
     if (FileVersion > 1)
-        ReadInts(ar, m_bPuzzleTrace, kLegacyTraces);
-    ReadInts(ar, m_nView, HV_PATCH_COUNT);
+        ReadSwitches(ar, m_bPuzzleTrace, kLegacyTraces, "puzzle switch of a trace");
+    ReadSwitches(ar, m_nView, HV_PATCH_COUNT, "view switch");
     m_nView[HV_KINETICS] = m_nView[HV_MEMBRANE];
-    ar >> m_nView[HV_PATCH_COUNT];
+    ReadSwitch(ar, m_nView[HV_PATCH_COUNT], "view switch");
     ar >> m_nClampMode;
     ReadAxisRecords(ar, kLegacyAxes);
     ReadTraceRecords(ar, kLegacyTraces);
@@ -786,10 +798,9 @@ void CHHData::ReadLegacy(CArchive& ar)
 void CHHData::ReadAxisRecords(CArchive& ar, int count)
 {
     for (int a = 0; a < count; ++a) {
-        std::int32_t* values[4] = {&m_bAxisShown[VOLTAGE_CLAMP][a], &m_bAxisShown[CURRENT_CLAMP][a],
-                                   &m_nAxisWeight[VOLTAGE_CLAMP][a], &m_nAxisWeight[CURRENT_CLAMP][a]};
-        for (std::int32_t* value : values)
-            ar >> *value;
+        ReadSwitch(ar, m_bAxisShown[VOLTAGE_CLAMP][a], "axis shown switch");
+        ReadSwitch(ar, m_bAxisShown[CURRENT_CLAMP][a], "axis shown switch");
+        ar >> m_nAxisWeight[VOLTAGE_CLAMP][a] >> m_nAxisWeight[CURRENT_CLAMP][a];
         // The trace setup dialog allows weights of 1 to 9; a share of the plot height
         // outside that would lay the axes out upside down or off the view.
         for (int mode = 0; mode < 2; ++mode)
@@ -804,8 +815,10 @@ void CHHData::ReadAxisRecords(CArchive& ar, int count)
 
 void CHHData::ReadTraceRecords(CArchive& ar, int count)
 {
-    for (int i = 0; i < count; ++i)
-        ar >> m_bTraceSelected[VOLTAGE_CLAMP][i] >> m_bTraceSelected[CURRENT_CLAMP][i];
+    for (int i = 0; i < count; ++i) {
+        ReadSwitch(ar, m_bTraceSelected[VOLTAGE_CLAMP][i], "trace shown switch");
+        ReadSwitch(ar, m_bTraceSelected[CURRENT_CLAMP][i], "trace shown switch");
+    }
 }
 
 void CHHData::ReadRanges(CArchive& ar)

@@ -14,8 +14,6 @@ using WcPuzzle = CWilCowPuzzle;
 using WcKind = FormKind;
 
 // The range of the elapsed time's refresh, ms.
-constexpr double kWcMinRefresh = 1.0;
-constexpr double kWcMaxRefresh = 1e6;
 
 constexpr FormControl kWcConfigControls[] = {
     {.kind = WcKind::Group, .text = "Layout", .rect = {6, 4, 118, 78}},
@@ -172,7 +170,7 @@ void CWilCowConfig::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_UNIT_SIZE, m_nUnitSize);
     DDV_MinMaxInt(pDX, m_nUnitSize, CWilCowData::kMinUnitSize, CWilCowData::kMaxUnitSize);
     DDX_Text(pDX, IDC_REFRESH, m_dRefresh);
-    DDV_MinMaxDouble(pDX, m_dRefresh, kWcMinRefresh, kWcMaxRefresh);
+    DDV_MinMaxDouble(pDX, m_dRefresh, CScopeData::kMinRefresh, CScopeData::kMaxRefresh);
 }
 
 void CWilCowConfig::Commit()

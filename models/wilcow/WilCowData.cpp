@@ -806,7 +806,7 @@ void CWilCowData::ReadTraceLists(CArchive& ar)
             ar >> list.showInput;
             const std::int32_t n = ar.ReadInt();
             if (n < 0 || qsizetype(n) * 4 > ar.BytesLeft())
-                throw CArchiveException(CArchiveException::badValue);
+                throw CArchiveException::BadCount("count of units a trace list shows", n);
             list.units.resize(size_t(n));
             for (std::int32_t& u : list.units)
                 ar >> u; // checked against the units once they are read
@@ -903,7 +903,7 @@ void CWilCowData::ReadTraces(CArchive& ar)
     // Each trace takes at least its version, colour, two flags, a name and a count.
     const std::int32_t n = ar.ReadInt();
     if (n < 0 || qsizetype(n) * 21 > ar.BytesLeft())
-        throw CArchiveException(CArchiveException::badValue);
+        throw CArchiveException::BadCount("count of Wilson-Cowan traces", n);
     if (n != CountTraces())
         Refuse(QString::asprintf("This file holds %d Wilson-Cowan traces, but its axes show %d.", n, CountTraces()));
     AllocateTraces(n);

@@ -18,6 +18,20 @@ using namespace apptest;
 
 namespace {
 
+QString Refresh(const char* value)
+{
+    return QStringLiteral("The file holds %1 for the refresh interval of the elapsed time (ms), which must lie between "
+                          "1 and 1e+06. The file cannot be read.")
+        .arg(QLatin1String(value));
+}
+
+QString Step(const char* value)
+{
+    return QStringLiteral("The file holds %1 for the integration step (ms), which must lie between 1e-09 and 1e+09. "
+                          "The file cannot be read.")
+        .arg(QLatin1String(value));
+}
+
 class RefusalTest : public AppTest {
 protected:
     // The program on Passive conduction with a file loaded, notes and a restore point.
@@ -260,6 +274,9 @@ TEST_F(RefusalTest, AHodgkinHuxleyFileWithUnusableValuesChangesNothing)
     } cases[] = {
         {"no patch channels", [](CHHData& d) { d.m_nPatchChannels = 0; },
          "The file holds 0 for the patch channel count, which must lie between 1 and 1000. The file cannot be read."},
+        // The high word of a NaN read as a switch: TEA neither on nor off.
+        {"TEA switch 2146959360", [](CHHData& d) { d.m_bTEA = 2146959360; },
+         "The file holds 2.14696e+09 for the TEA switch, which must lie between 0 and 1. The file cannot be read."},
         {"clamp mode 3", [](CHHData& d) { d.m_nClampMode = 3; },
          "The file holds 3 for the clamp mode, which must lie between 0 and 1. The file cannot be read."},
         {"display window of no length", [](CHHData& d) { d.m_dWindowEnd = d.m_dWindowStart; },
@@ -409,6 +426,26 @@ TEST_F(RefusalTest, FilesWithValuesBeyondTheEditsAreRefusedByName)
         {"wilcow-init-I-1e308.kvtm",
          QStringLiteral("The file holds 1e+308 for the initial I level of a unit, which must lie between -1 and 1. "
                         "The file cannot be read.")},
+        // The elapsed time's label would never, or at every step, have been drawn, and the
+        // configuration dialog would not have closed with OK.
+        {"hh-refresh-nan.kvtm", Refresh("nan")},
+        {"advhh-refresh-1e-300.kvtm", Refresh("1e-300")},
+        {"cable-refresh-minus-inf.kvtm", Refresh("-inf")},
+        {"wilcow-refresh-0.kvtm", Refresh("0")},
+        // Runs that Start would have refused.
+        {"hh-step-1e308.kvtm", Step("1e+308")},
+        {"advhh-step-1e308.kvtm", Step("1e+308")},
+        {"cable-step-1e308.kvtm", Step("1e+308")},
+        {"wilcow-step-1e308.kvtm", Step("1e+308")},
+        {"network-step-1e308.kvtm", Step("1e+308")},
+        // A step too short is the step's fault, not the displayed window's.
+        {"hh-step-1e-300.kvtm", Step("1e-300")},
+        {"hh-sweep-1e-300.kvtm",
+         QStringLiteral("The file holds 1e-300 for the sweep duration (ms), which must lie between 0.01 and "
+                        "2.14748e+07. The file cannot be read.")},
+        {"wilcow-sweep-1e-300.kvtm",
+         QStringLiteral("The file holds 1e-300 for the sweep duration (ms), which must lie between 0.05 and "
+                        "1.07374e+08. The file cannot be read.")},
     };
     SetUpLoadedDocument();
     for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 #include "platform/Dialog.h"
 #include "views/Annotation.h"
 
+#include <array>
 #include <cmath>
 
 using namespace scopetest;
@@ -39,7 +40,7 @@ QByteArray ScopeBlock(int version, const QByteArray& axes)
     if (version >= 2)
         b += I32(1); // show trace IDs
     if (version >= 3)
-        b += I32(4) + I32(5) + I32(6);
+        b += I32(1) + I32(0) + I32(1); // zero lines of axes B and D shown
     if (version >= 4)
         b += I32(0); // position bar
     if (version >= 5)
@@ -56,6 +57,12 @@ QByteArray ThreeAxes()
 {
     return I32(3) + AxisRecord(-80, 40, QStringLiteral("mV")) + AxisRecord(0, 1, QStringLiteral("m")) +
            AxisRecord(-5, 5, QStringLiteral("nA"));
+}
+
+QString Refresh(const char* value)
+{
+    return QStringLiteral("%1 for the refresh interval of the elapsed time (ms), which must lie between 1 and 1e+06")
+        .arg(QLatin1String(value));
 }
 
 class ScopeDataTest : public ScopeTest {
@@ -85,7 +92,7 @@ TEST_F(ScopeDataTest, VersionSixReadsEveryFieldAndTheStoredAxes)
     EXPECT_EQ(data.m_dMaxScrollTime, 3000.0);
     EXPECT_EQ(data.m_dSpareTime, 125.0);
     EXPECT_EQ(data.m_bShowTraceIDs, 1);
-    EXPECT_EQ(data.m_nDisplayFlags[2], 6);
+    EXPECT_EQ(data.m_nDisplayFlags[2], 1);
     EXPECT_EQ(data.m_bPositionBar, 0);
     EXPECT_EQ(data.m_bHighlightLatest, 1);
     EXPECT_EQ(data.m_crPalette[13], COLORREF(0x0D0D0D));
@@ -116,7 +123,7 @@ TEST_F(ScopeDataTest, OlderVersionsKeepWhatTheyLack)
         EXPECT_EQ(data.m_dMaxScrollTime, 3000.0) << version;
         EXPECT_EQ(data.m_dSpareTime, version >= 1 ? 125.0 : 250.0) << version;
         EXPECT_EQ(data.m_bShowTraceIDs, version >= 2 ? 1 : 0) << version;
-        EXPECT_EQ(data.m_nDisplayFlags[0], version >= 3 ? 4 : 0) << version;
+        EXPECT_EQ(data.m_nDisplayFlags[0], version >= 3 ? 1 : 0) << version;
         EXPECT_EQ(data.m_bPositionBar, version >= 4 ? 0 : 1) << version;
         EXPECT_EQ(data.m_bHighlightLatest, version >= 5 ? 1 : 0) << version;
         EXPECT_EQ(data.m_axes[1].m_strCaption, QStringLiteral("b")) << version;
@@ -178,20 +185,31 @@ TEST_F(ScopeDataTest, BadRecordsFailTheLoad)
     const struct {
         qsizetype at;
         QByteArray value;
-        const char* message;
+        QString message;
     } fieldCases[] = {
-        {fields + 32, F64(0.0), "0 for the integration step (ms), which must be a number above 0"},
+        {fields + 32, F64(0.0), "0 for the integration step (ms), which must lie between 1e-09 and 1e+09"},
+        // Runs that Start would refuse; a step too short is named, not the window it leaves.
+        {fields + 32, F64(1e308), "1e+308 for the integration step (ms), which must lie between 1e-09 and 1e+09"},
+        {fields + 32, F64(1e-300), "1e-300 for the integration step (ms), which must lie between 1e-09 and 1e+09"},
+        {fields + 8, F64(1e-300), "1e-300 for the sweep duration (ms), which must lie between 0.02 and 4.29497e+07"},
+        // The elapsed time's label would be drawn never, or at every step.
+        {fields + 60, F64(NAN), Refresh("nan")},
+        {fields + 60, F64(INFINITY), Refresh("inf")},
+        {fields + 60, F64(0.0), Refresh("0")},
+        {fields + 60, F64(-1.0), Refresh("-1")},
+        // The high word of a NaN, read as a switch.
+        {fields + 40, I32(2146959360), "2.14696e+09 for the trace names switch, which must lie between 0 and 1"},
         {fields + 48, I32(3), "3 for the scroll mode, which must lie between 0 and 2"},
         {fields + 16, F64(1e8),
          "1e+08 for the displayed window start (ms), which lies more than 2147483647 steps of 0.02 ms from the start"},
         {fields + 24, F64(INFINITY), "inf for the displayed window end (ms), which is not a finite number"},
         {fields + 8, F64(NAN), "nan for the sweep duration (ms), which is not a finite number"},
         // A run could not record such a sweep: refused as the file is read, not at Start.
-        {fields + 8, F64(-1e308), "-1e+308 for the sweep duration (ms), which must lie between 0 and 4.29497e+07"},
-        {fields + 8, F64(1e8), "1e+08 for the sweep duration (ms), which must lie between 0 and 4.29497e+07"},
+        {fields + 8, F64(-1e308), "-1e+308 for the sweep duration (ms), which must lie between 0.02 and 4.29497e+07"},
+        {fields + 8, F64(1e8), "1e+08 for the sweep duration (ms), which must lie between 0.02 and 4.29497e+07"},
     };
     for (const auto& c : fieldCases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(c.message.toStdString());
         QByteArray bytes = ScopeBlock(6, I32(0));
         bytes.replace(c.at, c.value.size(), c.value);
         CScopeData d;
@@ -205,6 +223,20 @@ TEST_F(ScopeDataTest, BadRecordsFailTheLoad)
                       QStringLiteral("The file holds ") + c.message + QStringLiteral(". The file cannot be read."));
         }
     }
+}
+
+TEST_F(ScopeDataTest, DisplayFlagsKeepOnlyTheZeroLineBit)
+{
+    QByteArray bytes = ScopeBlock(6, I32(0));
+    const qsizetype flags = DataBlock().size() + 8 + 72;
+    bytes.replace(flags, 12, I32(4) + I32(5) + I32(-1));
+    CScopeData data;
+    data.m_nAxisCount = 0;
+    Read(data, bytes);
+    EXPECT_EQ(std::to_array(data.m_nDisplayFlags), (std::array<std::int32_t, 3>{0, 1, 1}));
+    CArchive out;
+    data.Serialize(out);
+    EXPECT_EQ(out.Buffer().mid(flags, 12), I32(0) + I32(1) + I32(1));
 }
 
 // The older layout: model data without versions, then the scope's own fields.

@@ -2,6 +2,9 @@
 
 #include "membrane/MembraneSupport.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
+
+#include <cmath>
 
 void CMonitorTrace::StartSweep()
 {
@@ -44,6 +47,8 @@ void CMonitorTrace::Serialize(CArchive& ar)
     CArchive::CheckVersion(ar.ReadInt(), kVersion, "CMonitorTrace::Serialize");
     std::int32_t colour = 0;
     ar >> m_nPenWidth >> m_fYFraction >> m_bVisible >> colour;
+    if (!std::isfinite(m_fYFraction))
+        RefuseNotFinite("height of a monitor trace", m_fYFraction);
     m_colour = COLORREF(colour);
     std::vector<std::vector<std::int32_t>> sweeps(size_t(ReadElementCount(ar, 4, "count of monitor sweeps")));
     for (auto& sweep : sweeps) {

@@ -32,10 +32,23 @@ constexpr int kNetCalciumAxis = 21;
 
 template <class T> void NetIo(CArchive& ar, T& v)
 {
+    static_assert(!std::is_floating_point_v<T>, "a number is read with its name, for the refusal");
     if (ar.IsStoring())
         ar << v;
     else
         ar >> v;
+}
+
+// A number that no edit leaves infinite or not a number.
+template <class T> void NetIo(CArchive& ar, T& v, const char* what)
+{
+    if (ar.IsStoring()) {
+        ar << v;
+        return;
+    }
+    ar >> v;
+    if (!std::isfinite(v))
+        RefuseNotFinite(what, v);
 }
 
 void NetIoSpin(CArchive& ar, CNumericSpinProps& props)
@@ -178,10 +191,10 @@ void CNetworkData::Exchange(CArchive& ar, int version)
     NetIo(ar, m_layout.m_bShowGrid);
     NetIo(ar, m_layout.m_nGridSpacing);
     NetIo(ar, m_layout.m_bNeuronDrawing);
-    NetIo(ar, m_layout.m_dColourTop);
-    NetIo(ar, m_layout.m_dColourBottom);
-    NetIo(ar, m_layout.m_dHebbDisplayHigh);
-    NetIo(ar, m_layout.m_dHebbDisplayLow);
+    NetIo(ar, m_layout.m_dColourTop, "top of the colour map");
+    NetIo(ar, m_layout.m_dColourBottom, "bottom of the colour map");
+    NetIo(ar, m_layout.m_dHebbDisplayHigh, "top of the memory display");
+    NetIo(ar, m_layout.m_dHebbDisplayLow, "bottom of the memory display");
     NetIo(ar, m_layout.m_bSingleColour);
     NetIo(ar, m_layout.m_crShadeBase);
     // Two flags of older files, written as 0.
@@ -204,10 +217,10 @@ void CNetworkData::Exchange(CArchive& ar, int version)
         NetIo(ar, m_layout.m_bShowDescription);
         NetIo(ar, m_layout.m_bShowID);
     }
-    NetIo(ar, m_params.m_dRandomUpper);
-    NetIo(ar, m_params.m_dRandomLower);
+    NetIo(ar, m_params.m_dRandomUpper, "upper limit of the random strengths");
+    NetIo(ar, m_params.m_dRandomLower, "lower limit of the random strengths");
     if (version >= 6)
-        NetIo(ar, m_params.m_dRandomSD);
+        NetIo(ar, m_params.m_dRandomSD, "SD of the random strengths");
     if (version >= 2) {
         NetIo(ar, m_params.m_nRandomMode);
         for (QString& letters : m_params.m_strRandomLetters)
@@ -240,11 +253,11 @@ void CNetworkData::ExchangeDrugs(CArchive& ar, int version)
         for (QString* text : {&d.name, &d.spiking, &d.nonSpiking, &d.electrical, &d.channels})
             NetIo(ar, *text);
         NetIo(ar, d.timed);
-        NetIo(ar, d.onTime);
-        NetIo(ar, d.duration);
+        NetIo(ar, d.onTime, "start of a drug's application");
+        NetIo(ar, d.duration, "duration of a drug's application");
         NetIo(ar, d.repeat);
-        NetIo(ar, d.repeatGap);
-        NetIo(ar, d.strength);
+        NetIo(ar, d.repeatGap, "interval of a drug's applications");
+        NetIo(ar, d.strength, "strength of a drug");
         NetIo(ar, d.action);
         NetIo(ar, d.modulator);
         for (CNumericSpinProps* props : {&d.onProps, &d.durationProps, &d.gapProps, &d.strengthProps})
@@ -252,10 +265,10 @@ void CNetworkData::ExchangeDrugs(CArchive& ar, int version)
     }
     for (NetworkAgent* agent : {&m_params.m_ttx, &m_params.m_cd}) {
         NetIo(ar, agent->timed);
-        NetIo(ar, agent->onTime);
-        NetIo(ar, agent->duration);
+        NetIo(ar, agent->onTime, "start of a blocker's application");
+        NetIo(ar, agent->duration, "duration of a blocker's application");
         NetIo(ar, agent->repeat);
-        NetIo(ar, agent->repeatGap);
+        NetIo(ar, agent->repeatGap, "interval of a blocker's applications");
     }
     for (NetworkAgent* agent : {&m_params.m_ttx, &m_params.m_cd})
         for (CNumericSpinProps* props : {&agent->onProps, &agent->durationProps, &agent->gapProps})
@@ -320,7 +333,7 @@ void CNetworkData::ExchangeResults(CArchive& ar)
     std::int32_t zero = 0;
     NetIo(ar, zero);
     NetIo(ar, m_traceChoice.m_nFollowedNeuron);
-    NetIo(ar, m_traceChoice.m_fResultsFloat);
+    NetIo(ar, m_traceChoice.m_fResultsFloat, "results display value");
     NetIo(ar, m_traceChoice.m_nResultsWord);
     for (NetworkTraceKind& kind : m_traceChoice.m_traceKinds)
         NetIoList(ar, kind.neurons, "count of a trace list");
@@ -346,10 +359,10 @@ void CNetworkData::ExchangeLayout(CArchive& ar, int version)
                   NetworkLayoutSettings::kAllowZap})
         NetIo(ar, m_layout.m_bPuzzle[p]);
     NetIo(ar, m_params.m_bCriticalPeriod);
-    NetIo(ar, m_params.m_dCriticalStart);
-    NetIo(ar, m_params.m_dCriticalEnd);
-    NetIo(ar, m_layout.m_dHebbDisplayLow);
-    NetIo(ar, m_layout.m_dHebbDisplayHigh);
+    NetIo(ar, m_params.m_dCriticalStart, "start of the critical period");
+    NetIo(ar, m_params.m_dCriticalEnd, "end of the critical period");
+    NetIo(ar, m_layout.m_dHebbDisplayLow, "bottom of the memory display");
+    NetIo(ar, m_layout.m_dHebbDisplayHigh, "top of the memory display");
     NetIo(ar, m_layout.m_bColourByType);
     NetIo(ar, m_params.m_bFreezeMemory);
     NetIo(ar, m_traceChoice.m_nMonitoredNeuron);
@@ -376,12 +389,12 @@ void CNetworkData::ExchangeLayout(CArchive& ar, int version)
             NetIoList(ar, trace.gates, "count of gate flags");
     }
     if (version >= 3) {
-        NetIo(ar, m_traceChoice.m_fFreqValue);
+        NetIo(ar, m_traceChoice.m_fFreqValue, "frequency value");
         NetIo(ar, m_traceChoice.m_strFreqText);
-        NetIo(ar, m_traceChoice.m_fFreqStart);
+        NetIo(ar, m_traceChoice.m_fFreqStart, "start of the frequency count");
         NetIo(ar, m_traceChoice.m_bFreqReset);
-        NetIo(ar, m_traceChoice.m_fFreqResetInterval);
-        NetIo(ar, m_traceChoice.m_fFreqTime);
+        NetIo(ar, m_traceChoice.m_fFreqResetInterval, "reset interval of the frequency count");
+        NetIo(ar, m_traceChoice.m_fFreqTime, "time of the frequency count");
         NetIo(ar, m_traceChoice.m_nFreqWord);
     }
     if (version >= 4)
@@ -406,7 +419,7 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
     if (version >= 16)
         NetIo(ar, m_traceChoice.m_nResultsOption);
     if (version >= 17) {
-        NetIo(ar, m_circuit.m_dCompartCoupling);
+        NetIo(ar, m_circuit.m_dCompartCoupling, "compartment coupling");
         NetIoSpin(ar, m_circuit.m_compartCouplingProps);
         m_circuit.m_compartLinks.Archive(ar);
     }
@@ -485,7 +498,7 @@ void CNetworkData::ExchangeStimuliAndSettling(CArchive& ar)
     NetIo(ar, m_circuit.m_bMatricesEachRun);
     NetIo(ar, m_params.m_bUseRandomParams);
     NetIo(ar, m_params.m_bParamsEachRun);
-    NetIo(ar, m_params.m_dSettling);
+    NetIo(ar, m_params.m_dSettling, "settling time");
     NetIoSpin(ar, m_params.m_settlingProps);
     // As the settling-time dialog takes it: beyond, a settle would step for hours.
     if (ar.IsLoading())

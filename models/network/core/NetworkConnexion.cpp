@@ -91,6 +91,7 @@ CRect CNetworkConnexion::GetRect() const
 
 void CNetworkConnexion::RefuseLoaded(int neuronCount) const
 {
+    CheckWithin("delay of a connexion (ms)", m_dDelay, 0, DBL_MAX);
     CheckWithin("strength factor of a connexion", m_dRandomFactor, 0, DBL_MAX);
     CheckWithin("gain of a connexion", m_dGain, 0, DBL_MAX);
     if (m_nSource < 0 || m_nSource >= neuronCount)

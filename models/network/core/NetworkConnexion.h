@@ -170,13 +170,15 @@ public:
     // The anchor square inflated by 9: drawn and hit.
     CRect GetRect() const override;
     // Throws a refusal when an index, kind or type is out of range for n neurons, or a
-    // strength factor lies outside its edit's limits (0 up to the largest double). Inline,
-    // one test for all: every connexion of a file is checked.
+    // delay, gain or strength factor is negative or no finite number (the edits' limits
+    // come from the file, a pasted table takes any). Inline, one test for all: every
+    // connexion of a file is checked.
     void CheckLoaded(int neuronCount) const
     {
         if (unsigned(m_nSource) >= unsigned(neuronCount) || unsigned(m_nTarget) >= unsigned(neuronCount) ||
             unsigned(m_nKind) >= unsigned(kKinds) || unsigned(m_nType) >= unsigned(kTypes) ||
-            !(m_dRandomFactor >= 0 && m_dRandomFactor <= DBL_MAX) || !(m_dGain >= 0 && m_dGain <= DBL_MAX)) [[unlikely]]
+            !(m_dRandomFactor >= 0 && m_dRandomFactor <= DBL_MAX) || !(m_dGain >= 0 && m_dGain <= DBL_MAX) ||
+            !(m_dDelay >= 0 && m_dDelay <= DBL_MAX)) [[unlikely]]
             RefuseLoaded(neuronCount);
     }
     bool IsSelf() const { return m_nSource == m_nTarget; }

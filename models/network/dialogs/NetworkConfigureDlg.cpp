@@ -190,7 +190,7 @@ void CNetworkConfigSetup::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_NEURON_RADIUS, m_nRadius);
     DDV_MinMaxInt(pDX, m_nRadius, kMinRadius, kMaxRadius);
     DDX_Text(pDX, IDC_REFRESH, m_dRefresh);
-    DDV_MinMaxDouble(pDX, m_dRefresh, kMinRefresh, kMaxRefresh);
+    DDV_MinMaxDouble(pDX, m_dRefresh, CScopeData::kMinRefresh, CScopeData::kMaxRefresh);
     DDX_Text(pDX, IDC_RESPONSIVENESS, m_nResponsiveness);
     DDV_MinMaxInt(pDX, m_nResponsiveness, kMinResponsiveness, kMaxResponsiveness);
 }

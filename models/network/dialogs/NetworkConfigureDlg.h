@@ -42,8 +42,6 @@ public:
     };
     static constexpr int kMinRadius = 2;
     static constexpr int kMaxRadius = 200;
-    static constexpr double kMinRefresh = 1.0;
-    static constexpr double kMaxRefresh = 1e6;
     static constexpr int kMinResponsiveness = 1;
     static constexpr int kMaxResponsiveness = 10000;
 

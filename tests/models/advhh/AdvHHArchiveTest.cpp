@@ -318,7 +318,14 @@ TEST_F(AdvHHArchiveTest, SynapseValuesThatBreakTheScheduleAreRefused)
     bytes.replace(pool + 4, 4, I32(0x7FFFFFFF));
     CSynapse s;
     CArchive in(bytes);
-    EXPECT_THROW(s.Serialize(in), CArchiveException);
+    try {
+        s.Serialize(in);
+        ADD_FAILURE() << "read";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.UserMessage(), QStringLiteral("The file holds 2.14748e+09 for the count of a synapse's quantal "
+                                                  "release counts, which must not be negative nor more than the rest "
+                                                  "of the file holds. The file cannot be read."));
+    }
 }
 
 TEST_F(AdvHHArchiveTest, StoredNeuronLoadsWithIntegrateAndFireOff)

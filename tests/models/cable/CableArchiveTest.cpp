@@ -501,7 +501,7 @@ TEST_F(CableArchiveTest, ANegativeSweepIsRefusedAsTheFileIsRead)
         ADD_FAILURE() << "read";
     } catch (const CArchiveException& e) {
         EXPECT_TRUE(e.UserMessage().startsWith(
-            QStringLiteral("The file holds -1e+308 for the sweep duration (ms), which must lie between 0 and ")))
+            QStringLiteral("The file holds -1e+308 for the sweep duration (ms), which must lie between 0.1 and ")))
             << e.UserMessage().toStdString();
     }
 }

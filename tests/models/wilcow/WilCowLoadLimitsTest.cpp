@@ -70,8 +70,9 @@ TEST_F(WilCowLoadLimitsTest, ValuesBeyondTheEditsAreRefusedByName)
              d.m_nScrollMode = 1;
              d.m_dMaxScrollTime = 1e9;
          },
-         Refusal("maximum scroll duration (ms)", "1e+09", "0", "1.07374e+08")},
-        {[](CWilCowData& d) { d.m_dSweepDuration = 1e9; }, Refusal("sweep duration (ms)", "1e+09", "0", "1.07374e+08")},
+         Refusal("maximum scroll duration (ms)", "1e+09", "0.05", "1.07374e+08")},
+        {[](CWilCowData& d) { d.m_dSweepDuration = 1e9; },
+         Refusal("sweep duration (ms)", "1e+09", "0.05", "1.07374e+08")},
         {[](CWilCowData& d) { d.m_dWeight[2] = 600; }, Refusal("connexion weight c", "600", "0", "500")},
         {[](CWilCowData& d) { d.m_dWeight[0] = std::nan(""); }, Refusal("connexion weight a", "nan", "0", "500")},
         // A stimulus beyond what any model's stimulus edit takes is refused by the stimulus

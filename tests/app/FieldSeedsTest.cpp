@@ -1,0 +1,64 @@
+// The fuzz seeds of stored fields that no edit takes, read as their targets read them:
+// each is refused with a message that names the field and the value.
+#include "SeedSupport.h"
+
+#include "modelbase/ArchiveState.h"
+#include "models/hh/HHData.h"
+#include "scope/ScrollingScopeData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The message of a refusal, or "loaded".
+template <class Data> QString Refusal(const char* target, const char* seed)
+{
+    const QByteArray bytes = testsupport::FuzzSeed(target, QLatin1String(seed));
+    EXPECT_EQ(bytes.at(0), 0) << "the seed's first byte chooses the current layout";
+    const CArchiveVersionGuard guard;
+    Data data;
+    if constexpr (std::is_same_v<Data, CScrollingScopeData>)
+        data.m_nAxisCount = CScopeData::kAxes;
+    try {
+        CArchive in(bytes.mid(1));
+        data.Serialize(in);
+    } catch (const CArchiveException& e) {
+        return e.UserMessage();
+    }
+    return QStringLiteral("loaded");
+}
+
+QString Holds(const char* value, const char* field, const char* rule)
+{
+    return QStringLiteral("The file holds %1 for the %2, which %3. The file cannot be read.")
+        .arg(QLatin1String(value), QLatin1String(field), QLatin1String(rule));
+}
+
+TEST(FieldSeedsTest, EachIsRefusedByNameAndValue)
+{
+    const char* const refresh = "refresh interval of the elapsed time (ms)";
+    const char* const step = "integration step (ms)";
+    const char* const steps = "must lie between 1e-09 and 1e+09";
+    const struct {
+        const char* seed;
+        QString message;
+    } scopeCases[] = {
+        // The elapsed time's label would be drawn never, or at every step, and the
+        // configuration dialog would not close with OK.
+        {"refresh-nan", Holds("nan", refresh, "must lie between 1 and 1e+06")},
+        {"refresh-inf", Holds("inf", refresh, "must lie between 1 and 1e+06")},
+        {"refresh-0", Holds("0", refresh, "must lie between 1 and 1e+06")},
+        {"refresh-minus-1", Holds("-1", refresh, "must lie between 1 and 1e+06")},
+        // Runs that Start would refuse.
+        {"step-1e308", Holds("1e+308", step, steps)},
+        {"step-1e-300", Holds("1e-300", step, steps)},
+        {"sweep-1e-300", Holds("1e-300", "sweep duration (ms)", "must lie between 0.01 and 2.14748e+07")},
+    };
+    for (const auto& c : scopeCases)
+        EXPECT_EQ(Refusal<CScrollingScopeData>("scope_data", c.seed), c.message) << c.seed;
+    // The high word of a NaN, read as a switch: TEA neither on nor off.
+    EXPECT_EQ(Refusal<CHHData>("hh_archive", "tea-switch-nan-high-word"),
+              Holds("2.14696e+09", "TEA switch", "must lie between 0 and 1"));
+}
+
+} // namespace
