@@ -598,6 +598,30 @@ TEST_F(NetworkDataTest, SettingsBeyondTheirEditsAndRangesThatAreNotFiniteAreRefu
     }
 }
 
+// A switch is 0 or 1: another value refuses the file, naming the switch and the value.
+TEST_F(NetworkDataTest, ASwitchHoldingAnotherValueThanZeroOrOneIsRefused)
+{
+    const struct {
+        void (*spoil)(CNetworkData&);
+        const char* message;
+    } cases[] = {
+        {[](CNetworkData& n) { n.m_layout.m_bSnapToGrid = 2; },
+         "The file holds 2 for the snap to grid switch, which must lie between 0 and 1."},
+        {[](CNetworkData& n) { n.m_params.m_drugs[3].timed = 2; },
+         "The file holds 2 for the timed drug switch, which must lie between 0 and 1."},
+        {[](CNetworkData& n) { n.m_layout.m_bCxVisible[2][25] = -1; },
+         "The file holds -1 for the synapse type shown switch, which must lie between 0 and 1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CNetworkData n;
+        n.CreateDefaultNetwork();
+        c.spoil(n);
+        const QString message = RefusalOf(Stored(n));
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
+    }
+}
+
 TEST_F(NetworkDataTest, TheManualStimulusOfOlderFilesIsTaken)
 {
     Knobs k;

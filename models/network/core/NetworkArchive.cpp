@@ -51,6 +51,15 @@ template <class T> void NetIo(CArchive& ar, T& v, const char* what)
         RefuseNotFinite(what, v);
 }
 
+// A switch, which is 0 or 1.
+void NetIoSwitch(CArchive& ar, std::int32_t& v, const char* what)
+{
+    if (ar.IsStoring())
+        ar.WriteSwitch(v);
+    else
+        ReadSwitch(ar, v, what);
+}
+
 void NetIoSpin(CArchive& ar, CNumericSpinProps& props)
 {
     if (ar.IsStoring())
@@ -186,16 +195,16 @@ void CNetworkData::Exchange(CArchive& ar, int version)
     if (version >= 1)
         NetIo(ar, m_circuit.m_nSelectedStim);
     for (std::int32_t& flag : m_layout.m_bSections)
-        NetIo(ar, flag);
-    NetIo(ar, m_layout.m_bSnapToGrid);
-    NetIo(ar, m_layout.m_bShowGrid);
+        NetIoSwitch(ar, flag, "section switch");
+    NetIoSwitch(ar, m_layout.m_bSnapToGrid, "snap to grid switch");
+    NetIoSwitch(ar, m_layout.m_bShowGrid, "show grid switch");
     NetIo(ar, m_layout.m_nGridSpacing);
-    NetIo(ar, m_layout.m_bNeuronDrawing);
+    NetIoSwitch(ar, m_layout.m_bNeuronDrawing, "neuron drawing switch");
     NetIo(ar, m_layout.m_dColourTop, "top of the colour map");
     NetIo(ar, m_layout.m_dColourBottom, "bottom of the colour map");
     NetIo(ar, m_layout.m_dHebbDisplayHigh, "top of the memory display");
     NetIo(ar, m_layout.m_dHebbDisplayLow, "bottom of the memory display");
-    NetIo(ar, m_layout.m_bSingleColour);
+    NetIoSwitch(ar, m_layout.m_bSingleColour, "single colour switch");
     NetIo(ar, m_layout.m_crShadeBase);
     // Two flags of older files, written as 0.
     std::int32_t showAllTypes = 0;
@@ -207,15 +216,15 @@ void CNetworkData::Exchange(CArchive& ar, int version)
         showElectrical = 1;
     if (version <= 6 && ar.IsLoading())
         ReadOldManualStimulus(ar);
-    NetIo(ar, m_layout.m_bDrugsSection);
-    NetIo(ar, m_params.m_ttx.applied);
-    NetIo(ar, m_params.m_cd.applied);
+    NetIoSwitch(ar, m_layout.m_bDrugsSection, "drugs section switch");
+    NetIoSwitch(ar, m_params.m_ttx.applied, "TTX switch");
+    NetIoSwitch(ar, m_params.m_cd.applied, "Cd switch");
     ExchangeDrugs(ar, version);
     if (version >= 18)
-        NetIo(ar, m_layout.m_bShowLight);
+        NetIoSwitch(ar, m_layout.m_bShowLight, "show light switch");
     if (version >= 19) {
-        NetIo(ar, m_layout.m_bShowDescription);
-        NetIo(ar, m_layout.m_bShowID);
+        NetIoSwitch(ar, m_layout.m_bShowDescription, "show description switch");
+        NetIoSwitch(ar, m_layout.m_bShowID, "show ID switch");
     }
     NetIo(ar, m_params.m_dRandomUpper, "upper limit of the random strengths");
     NetIo(ar, m_params.m_dRandomLower, "lower limit of the random strengths");
@@ -225,8 +234,8 @@ void CNetworkData::Exchange(CArchive& ar, int version)
         NetIo(ar, m_params.m_nRandomMode);
         for (QString& letters : m_params.m_strRandomLetters)
             NetIo(ar, letters);
-        NetIo(ar, m_params.m_bUseRandomStrength);
-        NetIo(ar, m_params.m_bStrengthEachRun);
+        NetIoSwitch(ar, m_params.m_bUseRandomStrength, "random strengths switch");
+        NetIoSwitch(ar, m_params.m_bStrengthEachRun, "strengths each run switch");
     }
     ExchangeResults(ar);
     ExchangeLayout(ar, version);
@@ -249,13 +258,13 @@ void CNetworkData::ExchangeDrugs(CArchive& ar, int version)
         return;
     }
     for (NetworkDrug& d : m_params.m_drugs) {
-        NetIo(ar, d.applied);
+        NetIoSwitch(ar, d.applied, "drug switch");
         for (QString* text : {&d.name, &d.spiking, &d.nonSpiking, &d.electrical, &d.channels})
             NetIo(ar, *text);
-        NetIo(ar, d.timed);
+        NetIoSwitch(ar, d.timed, "timed drug switch");
         NetIo(ar, d.onTime, "start of a drug's application");
         NetIo(ar, d.duration, "duration of a drug's application");
-        NetIo(ar, d.repeat);
+        NetIoSwitch(ar, d.repeat, "repeated drug switch");
         NetIo(ar, d.repeatGap, "interval of a drug's applications");
         NetIo(ar, d.strength, "strength of a drug");
         NetIo(ar, d.action);
@@ -264,10 +273,10 @@ void CNetworkData::ExchangeDrugs(CArchive& ar, int version)
             NetIoSpin(ar, *props);
     }
     for (NetworkAgent* agent : {&m_params.m_ttx, &m_params.m_cd}) {
-        NetIo(ar, agent->timed);
+        NetIoSwitch(ar, agent->timed, "timed blocker switch");
         NetIo(ar, agent->onTime, "start of a blocker's application");
         NetIo(ar, agent->duration, "duration of a blocker's application");
-        NetIo(ar, agent->repeat);
+        NetIoSwitch(ar, agent->repeat, "repeated blocker switch");
         NetIo(ar, agent->repeatGap, "interval of a blocker's applications");
     }
     for (NetworkAgent* agent : {&m_params.m_ttx, &m_params.m_cd})
@@ -339,7 +348,7 @@ void CNetworkData::ExchangeResults(CArchive& ar)
         NetIoList(ar, kind.neurons, "count of a trace list");
     // A memory edited since it was kept is stored as not kept.
     m_circuit.m_bHebbInArchive = m_params.m_bRetainHebb && !m_circuit.m_bMemoryStale ? 1 : 0;
-    NetIo(ar, m_circuit.m_bHebbInArchive);
+    NetIoSwitch(ar, m_circuit.m_bHebbInArchive, "stored memory switch");
     if (ar.IsLoading()) {
         m_params.m_bRetainHebb = m_circuit.m_bHebbInArchive;
         m_circuit.m_bMemoryStale = m_circuit.m_bHebbInArchive == 0;
@@ -351,23 +360,23 @@ void CNetworkData::ExchangeLayout(CArchive& ar, int version)
     for (int i = 0; i < kPaletteSize; ++i)
         for (auto& palette : m_layout.m_crPalettes)
             NetIo(ar, palette[i]);
-    NetIo(ar, m_layout.m_bShowDescriptionText);
+    NetIoSwitch(ar, m_layout.m_bShowDescriptionText, "description text switch");
     for (int p : {NetworkLayoutSettings::kAllowAddDel, NetworkLayoutSettings::kAllowDrugs,
                   NetworkLayoutSettings::kAllowNeuronProps, NetworkLayoutSettings::kAllowSynTypes,
                   NetworkLayoutSettings::kAllowTraces, NetworkLayoutSettings::kPuzzleSpare,
                   NetworkLayoutSettings::kAllowConnexions, NetworkLayoutSettings::kAllowSwitchDisplay,
                   NetworkLayoutSettings::kAllowZap})
-        NetIo(ar, m_layout.m_bPuzzle[p]);
-    NetIo(ar, m_params.m_bCriticalPeriod);
+        NetIoSwitch(ar, m_layout.m_bPuzzle[p], "puzzle switch");
+    NetIoSwitch(ar, m_params.m_bCriticalPeriod, "critical period switch");
     NetIo(ar, m_params.m_dCriticalStart, "start of the critical period");
     NetIo(ar, m_params.m_dCriticalEnd, "end of the critical period");
     NetIo(ar, m_layout.m_dHebbDisplayLow, "bottom of the memory display");
     NetIo(ar, m_layout.m_dHebbDisplayHigh, "top of the memory display");
-    NetIo(ar, m_layout.m_bColourByType);
-    NetIo(ar, m_params.m_bFreezeMemory);
+    NetIoSwitch(ar, m_layout.m_bColourByType, "colour by type switch");
+    NetIoSwitch(ar, m_params.m_bFreezeMemory, "freeze memory switch");
     NetIo(ar, m_traceChoice.m_nMonitoredNeuron);
     if (version >= 12) {
-        NetIo(ar, m_traceChoice.m_bSeparateMonitored);
+        NetIoSwitch(ar, m_traceChoice.m_bSeparateMonitored, "separate monitored switch");
         for (std::int32_t& n : m_traceChoice.m_nMonitored)
             NetIo(ar, n);
     } else {
@@ -392,7 +401,7 @@ void CNetworkData::ExchangeLayout(CArchive& ar, int version)
         NetIo(ar, m_traceChoice.m_fFreqValue, "frequency value");
         NetIo(ar, m_traceChoice.m_strFreqText);
         NetIo(ar, m_traceChoice.m_fFreqStart, "start of the frequency count");
-        NetIo(ar, m_traceChoice.m_bFreqReset);
+        NetIoSwitch(ar, m_traceChoice.m_bFreqReset, "frequency reset switch");
         NetIo(ar, m_traceChoice.m_fFreqResetInterval, "reset interval of the frequency count");
         NetIo(ar, m_traceChoice.m_fFreqTime, "time of the frequency count");
         NetIo(ar, m_traceChoice.m_nFreqWord);
@@ -413,9 +422,9 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
     if (version >= 13)
         for (int t = 0; t < SynapseTypeTables::kCount; ++t)
             for (int k = 0; k < 3; ++k)
-                NetIo(ar, m_layout.m_bCxVisible[k][t]);
+                NetIoSwitch(ar, m_layout.m_bCxVisible[k][t], "synapse type shown switch");
     if (version >= 14)
-        NetIo(ar, m_layout.m_bShowGain);
+        NetIoSwitch(ar, m_layout.m_bShowGain, "show gain switch");
     if (version >= 16)
         NetIo(ar, m_traceChoice.m_nResultsOption);
     if (version >= 17) {
@@ -424,7 +433,7 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
         m_circuit.m_compartLinks.Archive(ar);
     }
     if (version >= 20)
-        NetIo(ar, m_layout.m_bShowStimBox);
+        NetIoSwitch(ar, m_layout.m_bShowStimBox, "stimulus box switch");
     std::int32_t marker = kNetBlockMarker;
     NetIo(ar, marker);
     for (int t = 0; t < SynapseTypeTables::kCount; ++t) {
@@ -495,9 +504,9 @@ void CNetworkData::ExchangeStimuliAndSettling(CArchive& ar)
     m_circuit.m_matrices.resize(size_t(matrices));
     for (CCxMatrix& matrix : m_circuit.m_matrices)
         matrix.Serialize(ar);
-    NetIo(ar, m_circuit.m_bMatricesEachRun);
-    NetIo(ar, m_params.m_bUseRandomParams);
-    NetIo(ar, m_params.m_bParamsEachRun);
+    NetIoSwitch(ar, m_circuit.m_bMatricesEachRun, "matrices each run switch");
+    NetIoSwitch(ar, m_params.m_bUseRandomParams, "random parameters switch");
+    NetIoSwitch(ar, m_params.m_bParamsEachRun, "parameters each run switch");
     NetIo(ar, m_params.m_dSettling, "settling time");
     NetIoSpin(ar, m_params.m_settlingProps);
     // As the settling-time dialog takes it: beyond, a settle would step for hours.
