@@ -49,6 +49,7 @@ struct OldFile {
     std::int32_t traceNeurons[5] = {1, 0, 0, 0, 0}; // the conversion words 0 to 4
     std::int32_t visibleAxes[20] = {};              // the visible flags of axes 0 to 19
     std::int32_t displayMode = 0;
+    std::int32_t ttx = 0;          // the TTX switch
     float neuronX[2] = {200, 150}; // dialog units: pixels 400 and 300
 };
 
@@ -119,7 +120,7 @@ QByteArray OldNetworkBlock(const OldFile& f)
     if (!f.bitmap.isEmpty())              // 5
         b += U16(0x4142) + I32(int(f.bitmap.size())) + f.bitmap + F32(20) + F32(10);
     b += I32s({f.traceNeurons[0], f.traceNeurons[1], f.traceNeurons[2], f.traceNeurons[3], f.traceNeurons[4], 9, 9, 9});
-    b += I32s({1, 0, 1});       // 7: drugs section, TTX, Cd
+    b += I32s({1, f.ttx, 1});   // 7: drugs section, TTX, Cd
     b += I32s({1, 0, 0, 1});    // 8
     for (int d = 0; d < 4; ++d) // 9
         b += N(d == 0 ? "old drug" : "") + N("ab") + N("") + N("c");
@@ -352,6 +353,24 @@ TEST_F(LegacyNetworkFileTest, AnOldTraceOutsideTheNeuronListRefusesTheFile)
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.UserMessage(), "Old trace 5 shows neuron 3, which is not in the neuron list (1 to 2). The file "
                                    "cannot be read.");
+    }
+}
+
+// A switch is 0 or 1 in an older file too: another value would be saved into a file that
+// is refused.
+TEST_F(LegacyNetworkFileTest, ASwitchHoldingTwoRefusesTheFile)
+{
+    OldFile f;
+    f.ttx = 2;
+    CNetworkData network;
+    CArchiveVersionGuard guard(1, true);
+    CArchive ar(OldNetworkBlock(f));
+    try {
+        network.Serialize(ar);
+        ADD_FAILURE() << "read";
+    } catch (const CArchiveException& e) {
+        EXPECT_TRUE(e.UserMessage().startsWith("The file holds 2 for the TTX switch, which must lie between 0 and 1."))
+            << e.UserMessage().toStdString();
     }
 }
 

@@ -288,7 +288,7 @@ void CNetworkData::ReadOlderDrugs(CArchive& ar, int version)
 {
     if (version < 15) {
         for (int i = 0; i < 4; ++i)
-            ar >> m_params.m_drugs[i].applied;
+            ReadSwitch(ar, m_params.m_drugs[i].applied, "drug switch");
         for (int i = 0; i < 4; ++i) {
             NetworkDrug& d = m_params.m_drugs[i];
             ar >> d.name >> d.spiking >> d.nonSpiking >> d.electrical >> d.channels;
@@ -296,16 +296,19 @@ void CNetworkData::ReadOlderDrugs(CArchive& ar, int version)
         return;
     }
     for (NetworkDrug& d : m_params.m_drugs) {
-        ar >> d.applied >> d.name >> d.spiking >> d.nonSpiking >> d.electrical >> d.channels;
+        ReadSwitch(ar, d.applied, "drug switch");
+        ar >> d.name >> d.spiking >> d.nonSpiking >> d.electrical >> d.channels;
         if (version < 18)
             continue;
         double off = 0;
-        ar >> d.timed >> d.onTime >> off >> d.strength >> d.action;
+        ReadSwitch(ar, d.timed, "timed drug switch");
+        ar >> d.onTime >> off >> d.strength >> d.action;
         d.duration = off - d.onTime;
         d.action = d.action != 0 ? NetworkDrug::kActivate : NetworkDrug::kBlock;
         // Every record holds TTX and Cd timing: the last one's stays.
         for (NetworkAgent* agent : {&m_params.m_ttx, &m_params.m_cd}) {
-            ar >> agent->timed >> agent->onTime >> off;
+            ReadSwitch(ar, agent->timed, "timed blocker switch");
+            ar >> agent->onTime >> off;
             agent->duration = off - agent->onTime;
         }
     }

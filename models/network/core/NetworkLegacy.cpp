@@ -67,9 +67,10 @@ void CNetworkData::ConvertLegacy(CArchive& ar)
     m_runControl.ClearResultTraceLists();
     m_circuit.m_nSelectedStim = -1;
     ar.ReadInt();
-    for (std::int32_t* v :
-         {&m_layout.m_bSnapToGrid, &m_layout.m_bShowGrid, &m_layout.m_nGridSpacing, &m_layout.m_bNeuronDrawing})
-        ar >> *v;
+    ReadSwitch(ar, m_layout.m_bSnapToGrid, "snap to grid switch");
+    ReadSwitch(ar, m_layout.m_bShowGrid, "show grid switch");
+    ar >> m_layout.m_nGridSpacing;
+    ReadSwitch(ar, m_layout.m_bNeuronDrawing, "neuron drawing switch");
     m_layout.m_dColourTop = ReadFinite(ar, "top of the colour map");
     m_layout.m_dColourBottom = ReadFinite(ar, "bottom of the colour map");
     ar >> m_layout.m_dHebbDisplayHigh >> m_layout.m_dHebbDisplayLow;
@@ -102,9 +103,11 @@ void CNetworkData::ReadLegacyBitmap(CArchive& ar)
 
 void CNetworkData::ReadLegacySettings(CArchive& ar)
 {
-    ar >> m_layout.m_bDrugsSection >> m_params.m_ttx.applied >> m_params.m_cd.applied;
+    ReadSwitch(ar, m_layout.m_bDrugsSection, "drugs section switch");
+    ReadSwitch(ar, m_params.m_ttx.applied, "TTX switch");
+    ReadSwitch(ar, m_params.m_cd.applied, "Cd switch");
     for (int i = 0; i < 4; ++i)
-        ar >> m_params.m_drugs[i].applied;
+        ReadSwitch(ar, m_params.m_drugs[i].applied, "drug switch");
     for (int i = 0; i < 4; ++i)
         ar >> m_params.m_drugs[i].name >> m_params.m_drugs[i].spiking >> m_params.m_drugs[i].nonSpiking >>
             m_params.m_drugs[i].electrical;
@@ -125,7 +128,7 @@ void CNetworkData::ReadLegacySettings(CArchive& ar)
     for (int i = 0; i < kPaletteSize; ++i)
         for (auto& palette : m_layout.m_crPalettes)
             palette[i] = COLORREF(ar.ReadInt());
-    ar >> m_layout.m_bShowDescriptionText;
+    ReadSwitch(ar, m_layout.m_bShowDescriptionText, "description text switch");
     m_legacyValues.refractory = ReadFinite(ar, "refractory period");
     m_legacyValues.spikePeak = ReadFinite(ar, "spike peak");
     m_legacyValues.spikeStrength = ReadFinite(ar, "spike strength");
@@ -138,10 +141,12 @@ void CNetworkData::ReadLegacySettings(CArchive& ar)
                   NetworkLayoutSettings::kAllowTraces, NetworkLayoutSettings::kPuzzleSpare,
                   NetworkLayoutSettings::kAllowConnexions, NetworkLayoutSettings::kAllowSwitchDisplay,
                   NetworkLayoutSettings::kAllowZap})
-        ar >> m_layout.m_bPuzzle[p];
-    ar >> m_params.m_bCriticalPeriod >> m_params.m_dCriticalStart >> m_params.m_dCriticalEnd;
+        ReadSwitch(ar, m_layout.m_bPuzzle[p], "puzzle switch");
+    ReadSwitch(ar, m_params.m_bCriticalPeriod, "critical period switch");
+    ar >> m_params.m_dCriticalStart >> m_params.m_dCriticalEnd;
     ar >> m_layout.m_dHebbDisplayLow >> m_layout.m_dHebbDisplayHigh;
-    ar >> m_layout.m_bColourByType >> m_params.m_bFreezeMemory;
+    ReadSwitch(ar, m_layout.m_bColourByType, "colour by type switch");
+    ReadSwitch(ar, m_params.m_bFreezeMemory, "freeze memory switch");
     ar.ReadInt();
 }
 
