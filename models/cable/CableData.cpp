@@ -2,6 +2,7 @@
 
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/Gdi.h"
 
 #include <sys/mman.h>
@@ -620,7 +621,7 @@ void CCableData::SerializeLegacy(CArchive& ar)
         m_axes[i].m_nAxisFlag = m_axes[0].m_nAxisFlag;
         m_axes[i].SetRange(m_axes[0].m_dTop, m_axes[0].m_dBottom);
     }
-    m_axes[kStimAxis].m_bVisible = ar.ReadInt();
+    ReadSwitch(ar, m_axes[kStimAxis].m_bVisible, "axis shown switch");
     ReadLegacyAxis(ar, kStimAxis, m_axes[kStimAxis].m_bVisible);
     SetTraceColour(kStimTrace, COLORREF(ar.ReadInt()));
     for (int i = 0; i < kElectrodes; ++i) {

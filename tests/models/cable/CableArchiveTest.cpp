@@ -449,6 +449,19 @@ TEST_F(CableArchiveTest, ValuesOutsideWhatTheEditsAcceptFailTheLoad)
     }
 }
 
+TEST_F(CableArchiveTest, AnOlderFilesStimulusAxisShownSwitchOtherThanZeroOrOneFailsTheLoad)
+{
+    // Kept, it would be saved and the file then refused on reopening.
+    FileVersion = 1;
+    QByteArray bytes = LegacyBytes();
+    constexpr int kStimAxisShown = 192;
+    ASSERT_EQ(bytes.mid(kStimAxisShown, 8), I32(0) + I32(2));
+    bytes.replace(kStimAxisShown, 4, I32(3));
+    CCableData data;
+    CArchive in(bytes);
+    EXPECT_EQ(CauseOf([&] { data.Serialize(in); }), CArchiveException::badValue);
+}
+
 TEST_F(CableArchiveTest, ARefusedValueIsNamedWithTheLimitsOfItsEdit)
 {
     CableFile file;
