@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CArchive in(stored);
         try {
             again.Serialize(in);
-        } catch (const CArchiveException&) {
-            fuzz::Fail("a block written from a read one does not read");
+        } catch (const CArchiveException& e) {
+            fuzz::Fail("a block written from a read one does not read", e.UserMessage());
         }
         fuzz::Check(in.AtEnd(), "a written block reads back to its end");
     }
