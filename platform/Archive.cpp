@@ -4,6 +4,8 @@
 #include "platform/Object.h"
 
 #include <QtEndian>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -60,6 +62,16 @@ QString DecodeWindows1252(const char* bytes, qsizetype n)
     return text;
 }
 
+// A value as a refusal shows it: in the short form, but a whole number that the short form
+// would round (a switch, count or index of an int32 field, such as 2146959360) in full.
+QString HeldValueText(double v)
+{
+    const QString text = QString::asprintf("%g", v);
+    if (text.toDouble() != v && v == std::trunc(v) && v >= double(INT32_MIN) && v <= double(INT32_MAX))
+        return QString::number(qint64(v));
+    return text;
+}
+
 } // namespace
 
 CArchiveException::CArchiveException(Cause cause, const QString& message)
@@ -75,7 +87,8 @@ QString CArchiveException::UserMessage() const
 
 CArchiveException CArchiveException::BadValue(const char* what, double value, const QString& rule)
 {
-    return CArchiveException(badValue, QString::asprintf("The file holds %g for the %s, which ", value, what) + rule +
+    return CArchiveException(badValue, QStringLiteral("The file holds ") + HeldValueText(value) +
+                                           QString::asprintf(" for the %s, which ", what) + rule +
                                            QStringLiteral(". The file cannot be read."));
 }
 

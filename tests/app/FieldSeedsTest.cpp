@@ -58,7 +58,7 @@ TEST(FieldSeedsTest, EachIsRefusedByNameAndValue)
         EXPECT_EQ(Refusal<CScrollingScopeData>("scope_data", c.seed), c.message) << c.seed;
     // The high word of a NaN, read as a switch: TEA neither on nor off.
     EXPECT_EQ(Refusal<CHHData>("hh_archive", "tea-switch-nan-high-word"),
-              Holds("2.14696e+09", "TEA switch", "must lie between 0 and 1"));
+              Holds("2146959360", "TEA switch", "must lie between 0 and 1"));
 }
 
 } // namespace

@@ -276,7 +276,7 @@ TEST_F(RefusalTest, AHodgkinHuxleyFileWithUnusableValuesChangesNothing)
          "The file holds 0 for the patch channel count, which must lie between 1 and 1000. The file cannot be read."},
         // The high word of a NaN read as a switch: TEA neither on nor off.
         {"TEA switch 2146959360", [](CHHData& d) { d.m_bTEA = 2146959360; },
-         "The file holds 2.14696e+09 for the TEA switch, which must lie between 0 and 1. The file cannot be read."},
+         "The file holds 2146959360 for the TEA switch, which must lie between 0 and 1. The file cannot be read."},
         {"clamp mode 3", [](CHHData& d) { d.m_nClampMode = 3; },
          "The file holds 3 for the clamp mode, which must lie between 0 and 1. The file cannot be read."},
         {"display window of no length", [](CHHData& d) { d.m_dWindowEnd = d.m_dWindowStart; },

@@ -32,10 +32,14 @@ std::vector<double> RefusedValues(double minimum, double maximum)
     return {minimum - 1 - std::fabs(minimum), maximum + 1 + std::fabs(maximum), -1e308, 1e308, std::nan(""), inf, -inf};
 }
 
+// The values above that are whole numbers an int32 can hold (2000001, INT32_MIN) are shown
+// in full, not rounded to six digits; the others in the short form.
 QString RefusalText(const char* name, double value, double minimum, double maximum)
 {
-    return QString::asprintf("The file holds %g for the %s, which must lie between %g and %g. The file cannot be read.",
-                             value, name, minimum, maximum);
+    const bool whole = value == std::trunc(value) && std::fabs(value) <= 2147483648.0;
+    const QString shown = whole ? QString::number(qint64(value)) : QString::asprintf("%g", value);
+    return QStringLiteral("The file holds %1 for the %2, which must lie between %3 and %4. The file cannot be read.")
+        .arg(shown, QLatin1String(name), QString::asprintf("%g", minimum), QString::asprintf("%g", maximum));
 }
 
 // Each row's field set to each value in a fresh object, stored and read back into

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <functional>
@@ -301,6 +302,35 @@ TEST(ArchiveValues, BytesTakenWhileWritingStayAsTheyWere)
     moved = CArchive();
     moved << std::uint8_t(9);
     EXPECT_EQ(moved.Buffer(), Hex("09"));
+}
+
+// A refusal shows the value the file holds: the short form where it is exact, a whole
+// number it would round (the high word of a NaN read as a switch) in full.
+TEST(ArchiveRefusals, NameTheFieldAndTheValueTheFileHolds)
+{
+    const struct {
+        double value;
+        const char* shown;
+    } cases[] = {
+        {2146959360, "2146959360"},
+        {2000001, "2000001"},
+        {-2147483648.0, "-2147483648"},
+        {2, "2"},
+        {-1, "-1"},
+        {2e6, "2e+06"},
+        {1e20, "1e+20"},
+        {0.5, "0.5"},
+        {1e-300, "1e-300"},
+        {-INFINITY, "-inf"},
+        {NAN, "nan"},
+        {2000000.5, "2e+06"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CArchiveException::OutOfRange("TEA switch", c.value, 0, 1).UserMessage(),
+                  QStringLiteral("The file holds %1 for the TEA switch, which must lie between 0 and 1. The file "
+                                 "cannot be read.")
+                      .arg(QLatin1String(c.shown)))
+            << c.shown;
 }
 
 // A stretch of fixed-width fields: double 1.5, double 2.5 (or a value that is not finite),

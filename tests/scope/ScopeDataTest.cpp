@@ -198,7 +198,7 @@ TEST_F(ScopeDataTest, BadRecordsFailTheLoad)
         {fields + 60, F64(0.0), Refresh("0")},
         {fields + 60, F64(-1.0), Refresh("-1")},
         // The high word of a NaN, read as a switch.
-        {fields + 40, I32(2146959360), "2.14696e+09 for the trace names switch, which must lie between 0 and 1"},
+        {fields + 40, I32(2146959360), "2146959360 for the trace names switch, which must lie between 0 and 1"},
         {fields + 48, I32(3), "3 for the scroll mode, which must lie between 0 and 2"},
         {fields + 16, F64(1e8),
          "1e+08 for the displayed window start (ms), which lies more than 2147483647 steps of 0.02 ms from the start"},

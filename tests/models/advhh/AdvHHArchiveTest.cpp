@@ -322,7 +322,7 @@ TEST_F(AdvHHArchiveTest, SynapseValuesThatBreakTheScheduleAreRefused)
         s.Serialize(in);
         ADD_FAILURE() << "read";
     } catch (const CArchiveException& e) {
-        EXPECT_EQ(e.UserMessage(), QStringLiteral("The file holds 2.14748e+09 for the count of a synapse's quantal "
+        EXPECT_EQ(e.UserMessage(), QStringLiteral("The file holds 2147483647 for the count of a synapse's quantal "
                                                   "release counts, which must not be negative nor more than the rest "
                                                   "of the file holds. The file cannot be read."));
     }

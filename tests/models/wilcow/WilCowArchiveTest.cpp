@@ -230,7 +230,7 @@ TEST_F(WilCowArchiveTest, CountsNoFileHoldsAreRefusedByName)
         const char* message;
     } cases[] = {
         {axis1, I32(0) + I32(0x7FFFFFF0) + I32(0) + I32(0) + I32(1) + I32(0),
-         "The file holds 2.14748e+09 for the count of units a trace list shows, which must not be negative nor more "
+         "The file holds 2147483632 for the count of units a trace list shows, which must not be negative nor more "
          "than the rest of the file holds. The file cannot be read."},
         {traces, I32(-1) + EmptyTrace(0x00C000, "WC E1"),
          "The file holds -1 for the count of Wilson-Cowan traces, which must not be negative nor more than the rest "
