@@ -3,6 +3,7 @@
 #include "modelbase/ArchiveState.h"
 #include "modelbase/ParamTable.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/CFormat.h"
 
 #include <array>
@@ -28,6 +29,8 @@ std::array<double*, 12> SchemeValues(PatchParams& p)
             &p.m_agonistBeta,     &p.m_agonistKPlus,   &p.m_agonistKMinus,   &p.m_antagonistConc,
             &p.m_antagonistAlpha, &p.m_antagonistBeta, &p.m_antagonistKPlus, &p.m_antagonistKMinus};
 }
+
+constexpr const char* kShowModelChoice = "show model change options switch";
 
 void Refuse(const QString& message)
 {
@@ -205,16 +208,18 @@ PatchScheme CPatchData::BuildScheme() const
 void CPatchData::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kVersion << m_nModelType << m_dSampleInterval << m_bFastMode << m_bShowModelChoice << m_nOpenLimit
-           << m_fOpenHistRange << m_nOpenHistCeiling << m_fClosedHistRange << m_nClosedHistCeiling;
+        ar << kVersion << m_nModelType << m_dSampleInterval;
+        ar.WriteSwitch(m_bFastMode);
+        ar.WriteSwitch(m_bShowModelChoice);
+        ar << m_nOpenLimit << m_fOpenHistRange << m_nOpenHistCeiling << m_fClosedHistRange << m_nClosedHistCeiling;
         for (double* v : SchemeValues(*this))
             ar << *v;
         for (double v : m_generalRates)
             ar << v;
         for (std::int32_t v : m_generalOpen)
-            ar << v;
+            ar.WriteSwitch(v);
         for (std::int32_t v : m_showFlags)
-            ar << v;
+            ar.WriteSwitch(v);
         ar << m_storedExtra[0] << m_storedExtra[1];
         for (const std::vector<double>* dwells : {&m_openDwells, &m_closedDwells}) {
             ar << std::int32_t(dwells->size());
@@ -236,16 +241,16 @@ void CPatchData::Serialize(CArchive& ar)
     const std::int32_t version = ar.ReadInt();
     if (version > kVersion)
         CArchive::CheckVersion(version, kVersion, "CPatchData::Serialize");
-    ar >> m_nModelType >> m_dSampleInterval >> m_bFastMode >> m_bShowModelChoice >> m_nOpenLimit >> m_fOpenHistRange >>
-        m_nOpenHistCeiling >> m_fClosedHistRange >> m_nClosedHistCeiling;
+    ar >> m_nModelType >> m_dSampleInterval;
+    ReadSwitch(ar, m_bFastMode, "fast switch");
+    ReadSwitch(ar, m_bShowModelChoice, kShowModelChoice);
+    ar >> m_nOpenLimit >> m_fOpenHistRange >> m_nOpenHistCeiling >> m_fClosedHistRange >> m_nClosedHistCeiling;
     for (double* v : SchemeValues(*this))
         ar >> *v;
     for (double& v : m_generalRates)
         ar >> v;
-    for (std::int32_t& v : m_generalOpen)
-        ar >> v;
-    for (std::int32_t& v : m_showFlags)
-        ar >> v;
+    ReadOpenStates(ar);
+    ReadPuzzleSwitches(ar);
     ar >> m_storedExtra[0] >> m_storedExtra[1];
     CheckLoaded();
     ReadDwells(ar, m_openDwells);
@@ -266,15 +271,25 @@ void CPatchData::SerializeLegacy(CArchive& ar)
         ar >> *v;
     for (double& v : m_generalRates)
         ar >> v;
-    for (std::int32_t& v : m_generalOpen)
-        ar >> v;
+    ReadOpenStates(ar);
     ar >> m_storedExtra[0] >> m_storedExtra[1];
-    for (std::int32_t& v : m_showFlags)
-        ar >> v;
-    ar >> m_bShowModelChoice;
+    ReadPuzzleSwitches(ar);
+    ReadSwitch(ar, m_bShowModelChoice, kShowModelChoice);
     CheckLoaded();
     ar.ReadInt(); // block marker
     CAxonettaData::Serialize(ar);
+}
+
+void CPatchData::ReadOpenStates(CArchive& ar)
+{
+    for (std::int32_t& v : m_generalOpen)
+        ReadSwitch(ar, v, "open state switch");
+}
+
+void CPatchData::ReadPuzzleSwitches(CArchive& ar)
+{
+    for (std::int32_t& v : m_showFlags)
+        ReadSwitch(ar, v, "puzzle switch");
 }
 
 void CPatchData::ReadDwells(CArchive& ar, std::vector<double>& dwells)
@@ -297,7 +312,6 @@ void CPatchData::CheckLoaded() const
     CheckLoaded("model type", m_nModelType, SIMPLE, GENERAL);
     CheckLoaded("limit of openings", m_nOpenLimit, kMinLimit, kMaxLimit);
     CheckLoaded("sample interval", m_dSampleInterval, kMinSampleInterval, kMaxSampleInterval);
-    CheckLoaded("fast mode", m_bFastMode, 0, 1);
     CheckLoaded("open-time histogram range", m_fOpenHistRange, kMinHistRange, kMaxHistRange);
     CheckLoaded("closed-time histogram range", m_fClosedHistRange, kMinHistRange, kMaxHistRange);
     CheckLoaded("open-time histogram ceiling", m_nOpenHistCeiling, kMinHistCeiling, INT32_MAX);
@@ -306,8 +320,6 @@ void CPatchData::CheckLoaded() const
         CheckLoaded("rate or concentration", *v, 0.0, kMaxRate);
     for (double v : m_generalRates)
         CheckLoaded("rate of the general scheme", v, 0.0, kMaxRate);
-    for (std::int32_t v : m_generalOpen)
-        CheckLoaded("open flag of the general scheme", v, 0, 1);
     // Kept only to be written back, but no stored number may be infinite or not a number.
     for (double v : m_storedExtra)
         CheckLoaded("kept value", v, -DBL_MAX, DBL_MAX);

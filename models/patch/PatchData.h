@@ -118,6 +118,8 @@ public:
 
 private:
     void SerializeLegacy(CArchive& ar);
+    void ReadOpenStates(CArchive& ar);
+    void ReadPuzzleSwitches(CArchive& ar);
     void ReadDwells(CArchive& ar, std::vector<double>& dwells);
     // Refuses a file whose values lie outside what the edits accept.
     void CheckLoaded() const;

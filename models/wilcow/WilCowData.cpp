@@ -14,6 +14,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -75,6 +76,35 @@ constexpr const char* kStimFieldNames[CWilCowData::kStimSpins] = {
     "amplitude of a stimulus",       "duration of a stimulus", "delay of a stimulus",  "interval of a stimulus",
     "interval spread of a stimulus", "period of a stimulus",   "offset of a stimulus", "burst duration of a stimulus",
 };
+
+// Switches stored one after the other, named as their check boxes and menu items are.
+struct StoredSwitch {
+    std::int32_t CWilCowData::*field;
+    const char* name;
+};
+using WC = CWilCowData;
+constexpr StoredSwitch kGridSwitches[] = {{&WC::m_bShowGrid, "show grid switch"},
+                                          {&WC::m_bSnapGrid, "snap to grid switch"}};
+constexpr StoredSwitch kShownSwitches[] = {{&WC::m_bShowManualStim, "manual stimulus switch"},
+                                           {&WC::m_bShowPhasePlane, "phase plane switch"},
+                                           {&WC::m_bShowStimTypes, "stimulus types switch"},
+                                           {&WC::m_bShowStimAddDel, "stimulus add/delete switch"},
+                                           {&WC::m_bShowCx, "hide connexions switch"}};
+constexpr StoredSwitch kPuzzleSwitches[] = {{&WC::m_bAllowEditTraces, "allow edit trace display switch"},
+                                            {&WC::m_bAllowUnitProps, "allow show/edit unit properties switch"},
+                                            {&WC::m_bAllowCxWeights, "allow show/edit connection weights switch"},
+                                            {&WC::m_bAllowChangeCircuit, "allow change circuit switch"}};
+
+void ExchangeSwitches(CArchive& ar, CWilCowData& data, std::span<const StoredSwitch> switches)
+{
+    for (const StoredSwitch& s : switches)
+        paramkit::ExchangeSwitch(ar, data.*s.field, s.name);
+}
+
+// Units filled with their own colours, or from activity.
+constexpr const char* kFixedColours = "colour from activity switch";
+// Activity shown on a heat scale, or as shades of one colour.
+constexpr const char* kShading = "monochrome switch";
 
 const QString kLastUnit = QStringLiteral("There must be at least one Wilson Cowan unit in the model. Ignoring delete.");
 const QString kShownUnit = QStringLiteral("You cannot delete a unit showing on the Results screen. Clear screen?");
@@ -714,18 +744,24 @@ void CWilCowData::Serialize(CArchive& ar)
 void CWilCowData::SerializeStore(CArchive& ar)
 {
     CScrollingScopeData::Serialize(ar);
-    ar << QStringLiteral("Start CWilCowData") << kVersion << m_nSelectedStim << m_nLayoutMargin << m_bShowGrid
-       << m_bSnapGrid << m_nGridSpacing << m_bFixedColours << m_dActivityMax << m_dActivityMin << m_bActivityShading
-       << std::int32_t(m_crActivity) << m_bShowManualStim << m_bShowPhasePlane << m_bShowStimTypes << m_bShowStimAddDel
-       << m_bShowCx;
+    ar << QStringLiteral("Start CWilCowData") << kVersion << m_nSelectedStim << m_nLayoutMargin;
+    ExchangeSwitches(ar, *this, kGridSwitches);
+    ar << m_nGridSpacing;
+    paramkit::ExchangeSwitch(ar, m_bFixedColours, kFixedColours);
+    ar << m_dActivityMax << m_dActivityMin;
+    paramkit::ExchangeSwitch(ar, m_bActivityShading, kShading);
+    ar << std::int32_t(m_crActivity);
+    ExchangeSwitches(ar, *this, kShownSwitches);
     for (int a = 0; a < kWCAxes; ++a)
         for (const auto& lists : m_traceLists) {
-            ar << lists[a].showInput << std::int32_t(lists[a].units.size());
+            ar.WriteSwitch(lists[a].showInput);
+            ar << std::int32_t(lists[a].units.size());
             for (std::int32_t u : lists[a].units)
                 ar << u;
         }
-    ar << m_dSettleTime << m_bAllowEditTraces << m_bAllowUnitProps << m_bAllowCxWeights << m_bAllowChangeCircuit
-       << m_dStimAmplitude << m_dStimDuration << m_nStimTarget << m_nStimSetting;
+    ar << m_dSettleTime;
+    ExchangeSwitches(ar, *this, kPuzzleSwitches);
+    ar << m_dStimAmplitude << m_dStimDuration << m_nStimTarget << m_nStimSetting;
     for (int i = 0; i < kWilCowWeightTypes; ++i) {
         ar << m_dWeight[i];
         m_weightProps[i].Write(ar);
@@ -752,19 +788,20 @@ void CWilCowData::SerializeLoad(CArchive& ar)
     QString marker;
     ar >> marker;
     CArchive::CheckVersion(ar.ReadInt(), kVersion, "CWilCowData::Serialize");
-    ar >> m_nSelectedStim >> m_nLayoutMargin >> m_bShowGrid >> m_bSnapGrid;
+    ar >> m_nSelectedStim >> m_nLayoutMargin;
+    ExchangeSwitches(ar, *this, kGridSwitches);
     // Drawing the grid steps by the spacing, and snapping divides by it.
     m_nGridSpacing = std::clamp(ar.ReadInt(), kMinGridSpacing, kMaxGridSpacing);
-    ar >> m_bFixedColours;
+    paramkit::ExchangeSwitch(ar, m_bFixedColours, kFixedColours);
     m_dActivityMax = ReadFinite(ar, "top of the activity shading");
     m_dActivityMin = ReadFinite(ar, "bottom of the activity shading");
-    ar >> m_bActivityShading;
+    paramkit::ExchangeSwitch(ar, m_bActivityShading, kShading);
     m_crActivity = COLORREF(ar.ReadInt());
-    ar >> m_bShowManualStim >> m_bShowPhasePlane >> m_bShowStimTypes >> m_bShowStimAddDel >> m_bShowCx;
+    ExchangeSwitches(ar, *this, kShownSwitches);
     ReadTraceLists(ar);
     ar >> m_dSettleTime;
     paramkit::CheckLoaded("settling time", m_dSettleTime, 0, CSettlingTime::kMaxMs);
-    ar >> m_bAllowEditTraces >> m_bAllowUnitProps >> m_bAllowCxWeights >> m_bAllowChangeCircuit;
+    ExchangeSwitches(ar, *this, kPuzzleSwitches);
     // The manual stimulus, as its edits on the results view take it.
     m_dStimAmplitude = ReadFinite(ar, "amplitude of the manual stimulus");
     ar >> m_dStimDuration;
@@ -803,7 +840,7 @@ void CWilCowData::ReadTraceLists(CArchive& ar)
     for (int a = 0; a < kWCAxes; ++a)
         for (auto& lists : m_traceLists) {
             WilCowTraceList& list = lists[a];
-            ar >> list.showInput;
+            ReadSwitch(ar, list.showInput, "stimulus trace switch");
             const std::int32_t n = ar.ReadInt();
             if (n < 0 || qsizetype(n) * 4 > ar.BytesLeft())
                 throw CArchiveException::BadCount("count of units a trace list shows", n);

@@ -4,23 +4,28 @@
 
 #include "modelbase/ArchiveState.h"
 #include "models/hh/HHData.h"
+#include "models/patch/PatchData.h"
+#include "models/wilcow/WilCowData.h"
 #include "scope/ScrollingScopeData.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The message of a refusal, or "loaded".
-template <class Data> QString Refusal(const char* target, const char* seed)
+// The message of a refusal, or "loaded". The seeds of most targets start with a byte that
+// chooses the layout.
+template <class Data> QString Refusal(const char* target, const char* seed, bool layoutByte = true)
 {
     const QByteArray bytes = testsupport::FuzzSeed(target, QLatin1String(seed));
-    EXPECT_EQ(bytes.at(0), 0) << "the seed's first byte chooses the current layout";
+    if (layoutByte) {
+        EXPECT_EQ(bytes.at(0), 0) << "the seed's first byte chooses the current layout";
+    }
     const CArchiveVersionGuard guard;
     Data data;
     if constexpr (std::is_same_v<Data, CScrollingScopeData>)
         data.m_nAxisCount = CScopeData::kAxes;
     try {
-        CArchive in(bytes.mid(1));
+        CArchive in(bytes.mid(layoutByte ? 1 : 0));
         data.Serialize(in);
     } catch (const CArchiveException& e) {
         return e.UserMessage();
@@ -59,6 +64,10 @@ TEST(FieldSeedsTest, EachIsRefusedByNameAndValue)
     // The high word of a NaN, read as a switch: TEA neither on nor off.
     EXPECT_EQ(Refusal<CHHData>("hh_archive", "tea-switch-nan-high-word"),
               Holds("2146959360", "TEA switch", "must lie between 0 and 1"));
+    EXPECT_EQ(Refusal<CPatchData>("patch_archive", "puzzle-switch-2"),
+              Holds("2", "puzzle switch", "must lie between 0 and 1"));
+    EXPECT_EQ(Refusal<CWilCowData>("wilcow_archive", "stimulus-trace-switch-2", false),
+              Holds("2", "stimulus trace switch", "must lie between 0 and 1"));
 }
 
 } // namespace

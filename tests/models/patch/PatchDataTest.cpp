@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtEndian>
 #include <cmath>
 #include <limits>
 
@@ -290,8 +291,8 @@ TEST_F(PatchData, ATruncatedBlockEndsTheRead)
     }
 }
 
-// The older layout: no version, no run settings and no dwell times.
-TEST_F(PatchData, ReadsTheOlderLayout)
+// A block of the older layout: no version, no run settings and no dwell times.
+QByteArray OlderBlock()
 {
     QByteArray b = Hex("D2 04 00 00 00 00 00 00") + I32(1);
     for (int i = 0; i < 12; ++i)
@@ -304,12 +305,16 @@ TEST_F(PatchData, ReadsTheOlderLayout)
         b += I32(i % 2);
     b += I32(0) + Hex("D2 04 00 00");
     // The older common block: annotation lock 1, slow-down 2, one empty list and its marker.
-    b += Hex("01 00 00 00 02 00 00 00 00 00 D2 04 00 00 D2 04 00 00");
+    return b + Hex("01 00 00 00 02 00 00 00 00 00 D2 04 00 00 D2 04 00 00");
+}
+
+TEST_F(PatchData, ReadsTheOlderLayout)
+{
     CPatchData d;
     d.m_openDwells = {1.0};
     {
         CArchiveVersionGuard legacy(1);
-        CArchive ar(b);
+        CArchive ar(OlderBlock());
         d.Serialize(ar);
         EXPECT_TRUE(ar.AtEnd());
     }
@@ -327,6 +332,50 @@ TEST_F(PatchData, ReadsTheOlderLayout)
     EXPECT_EQ(d.m_nOpenLimit, 2500);
     EXPECT_EQ(d.m_dSampleInterval, 0.01);
     EXPECT_TRUE(d.m_openDwells.empty());
+}
+
+// A switch is 0 or 1: another value refuses the file, naming the switch and the value,
+// in the older layout too (kept, it would be saved and the file then refused).
+TEST_F(PatchData, ASwitchHoldingAnotherValueThanZeroOrOneIsRefusedByName)
+{
+    constexpr std::int32_t kNanHighWord = 2146959360;
+    const struct {
+        bool older;
+        int offset;
+        std::int32_t value;
+        const char* switchName;
+    } cases[] = {
+        {false, 16, 2, "fast"},
+        {false, 20, -1, "show model change options"},
+        {false, 300, kNanHighWord, "open state"},
+        {false, 320 + 8 * 4, 2, "puzzle"},
+        {true, 268 + 4, 2, "open state"},
+        {true, 304, -1, "puzzle"},
+        {true, 340, 2, "show model change options"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.switchName << (c.older ? " older" : "") << " " << c.value);
+        QByteArray bytes = c.older ? OlderBlock() : WithDwells();
+        ASSERT_LE(qFromLittleEndian<std::int32_t>(bytes.constData() + c.offset), 1);
+        bytes.replace(c.offset, 4, I32(c.value));
+        CPatchData d;
+        CArchiveVersionGuard guard(c.older ? 1 : kCurrentFileVersion);
+        CArchive ar(bytes);
+        try {
+            d.Serialize(ar);
+            ADD_FAILURE() << "loaded";
+        } catch (const CArchiveException& e) {
+            const QString rule =
+                QStringLiteral(" for the %1 switch, which must lie between 0 and 1. The file cannot be "
+                               "read.")
+                    .arg(QLatin1String(c.switchName));
+            // How the high word of a NaN is written is the message's own concern.
+            const QString value = c.value == kNanHighWord ? QString() : QString::number(c.value);
+            EXPECT_TRUE(e.UserMessage().startsWith(QStringLiteral("The file holds ") + value))
+                << e.UserMessage().toStdString();
+            EXPECT_TRUE(e.UserMessage().endsWith(rule)) << e.UserMessage().toStdString();
+        }
+    }
 }
 
 // The two values kept only to be written back may not be infinite or not a number either.

@@ -94,6 +94,35 @@ TEST_F(WilCowLoadLimitsTest, ValuesBeyondTheEditsAreRefusedByName)
     }
 }
 
+// A switch is 0 or 1: another value refuses the file, naming the switch and the value.
+TEST_F(WilCowLoadLimitsTest, ASwitchHoldingAnotherValueThanZeroOrOneIsRefusedByName)
+{
+    constexpr std::int32_t kNanHighWord = 2146959360;
+    const struct {
+        std::function<void(CWilCowData&)> change;
+        std::int32_t value;
+        const char* switchName;
+    } cases[] = {
+        {[](CWilCowData& d) { d.m_bSnapGrid = 2; }, 2, "snap to grid"},
+        {[](CWilCowData& d) { d.m_bFixedColours = -1; }, -1, "colour from activity"},
+        {[](CWilCowData& d) { d.m_bActivityShading = 2; }, 2, "monochrome"},
+        {[](CWilCowData& d) { d.m_bShowCx = kNanHighWord; }, kNanHighWord, "hide connexions"},
+        {[](CWilCowData& d) { d.m_traceLists[WC_I][3].showInput = 2; }, 2, "stimulus trace"},
+        {[](CWilCowData& d) { d.m_bAllowChangeCircuit = -1; }, -1, "allow change circuit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.switchName);
+        const QString message = ReadBackMessage(c.change);
+        // How the high word of a NaN is written is the message's own concern.
+        const QString value = c.value == kNanHighWord ? QString() : QString::number(c.value);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("The file holds ") + value)) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(
+            QStringLiteral(" for the %1 switch, which must lie between 0 and 1. The file cannot be read.")
+                .arg(QLatin1String(c.switchName))))
+            << message.toStdString();
+    }
+}
+
 TEST_F(WilCowLoadLimitsTest, TheEditsOwnLimitsAreTaken)
 {
     const QString none = ReadBackMessage([](CWilCowData& d) {
