@@ -365,15 +365,10 @@ TEST_F(PatchData, ASwitchHoldingAnotherValueThanZeroOrOneIsRefusedByName)
             d.Serialize(ar);
             ADD_FAILURE() << "loaded";
         } catch (const CArchiveException& e) {
-            const QString rule =
-                QStringLiteral(" for the %1 switch, which must lie between 0 and 1. The file cannot be "
-                               "read.")
-                    .arg(QLatin1String(c.switchName));
-            // How the high word of a NaN is written is the message's own concern.
-            const QString value = c.value == kNanHighWord ? QString() : QString::number(c.value);
-            EXPECT_TRUE(e.UserMessage().startsWith(QStringLiteral("The file holds ") + value))
-                << e.UserMessage().toStdString();
-            EXPECT_TRUE(e.UserMessage().endsWith(rule)) << e.UserMessage().toStdString();
+            EXPECT_EQ(e.UserMessage(), QStringLiteral("The file holds %1 for the %2 switch, which must lie between 0 "
+                                                      "and 1. The file cannot be read.")
+                                           .arg(c.value)
+                                           .arg(QLatin1String(c.switchName)));
         }
     }
 }

@@ -112,14 +112,11 @@ TEST_F(WilCowLoadLimitsTest, ASwitchHoldingAnotherValueThanZeroOrOneIsRefusedByN
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.switchName);
-        const QString message = ReadBackMessage(c.change);
-        // How the high word of a NaN is written is the message's own concern.
-        const QString value = c.value == kNanHighWord ? QString() : QString::number(c.value);
-        EXPECT_TRUE(message.startsWith(QStringLiteral("The file holds ") + value)) << message.toStdString();
-        EXPECT_TRUE(message.endsWith(
-            QStringLiteral(" for the %1 switch, which must lie between 0 and 1. The file cannot be read.")
-                .arg(QLatin1String(c.switchName))))
-            << message.toStdString();
+        EXPECT_EQ(ReadBackMessage(c.change),
+                  QStringLiteral("The file holds %1 for the %2 switch, which must lie between 0 and 1. The file "
+                                 "cannot be read.")
+                      .arg(c.value)
+                      .arg(QLatin1String(c.switchName)));
     }
 }
 
