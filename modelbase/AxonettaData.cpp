@@ -3,6 +3,7 @@
 #include "modelbase/AppState.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/Ui.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 IMPLEMENT_SERIAL(CAxonettaData, CObject, 1)
 
 namespace {
+const char* const kAnnotationsLocked = "annotations locked switch";
 const char* const kDefaultTutorialURL = "https://axonetta.org/tutorials/tutorial-base.html";
 } // namespace
 
@@ -43,8 +45,12 @@ void CAxonettaData::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << std::int32_t(2);
-        ar << m_bAutoRun << m_bSlowDownEnabled << m_bLockAnnotations << m_bLockImages << m_nSlowDown << m_nLayoutWidth
-           << m_nLayoutHeight << m_bLockSetup;
+        ar.WriteSwitch(m_bAutoRun);
+        ar.WriteSwitch(m_bSlowDownEnabled);
+        ar.WriteSwitch(m_bLockAnnotations);
+        ar.WriteSwitch(m_bLockImages);
+        ar << m_nSlowDown << m_nLayoutWidth << m_nLayoutHeight;
+        ar.WriteSwitch(m_bLockSetup);
         ar << (m_bAllowEditAllSpin ? m_nSpinPermissionToStore : std::int32_t(0));
         ar << m_strTutorialURL;
         m_annotations.Serialize(ar);
@@ -56,7 +62,7 @@ void CAxonettaData::Serialize(CArchive& ar)
     }
 
     if (IsOldLayout()) {
-        ar >> m_bLockAnnotations;
+        ReadSwitch(ar, m_bLockAnnotations, kAnnotationsLocked);
         m_bLockImages = 1;
         ar >> m_nSlowDown;
         m_nSlowDown = std::clamp(m_nSlowDown, 0, kMaxSlowDown);
@@ -67,8 +73,12 @@ void CAxonettaData::Serialize(CArchive& ar)
 
     const int version = ar.ReadInt();
     CArchive::CheckVersion(version, 2, "CAxonettaData::Serialize");
-    ar >> m_bAutoRun >> m_bSlowDownEnabled >> m_bLockAnnotations >> m_bLockImages >> m_nSlowDown >> m_nLayoutWidth >>
-        m_nLayoutHeight >> m_bLockSetup;
+    ReadSwitch(ar, m_bAutoRun, "run when a parameter changes switch");
+    ReadSwitch(ar, m_bSlowDownEnabled, "slow down box enabled switch");
+    ReadSwitch(ar, m_bLockAnnotations, kAnnotationsLocked);
+    ReadSwitch(ar, m_bLockImages, "images locked switch");
+    ar >> m_nSlowDown >> m_nLayoutWidth >> m_nLayoutHeight;
+    ReadSwitch(ar, m_bLockSetup, "setup locked switch");
     // A level from a file beyond what the dialog allows would sleep for days per step.
     // The frame's box shows the level when the data is put in place.
     m_nSlowDown = std::clamp(m_nSlowDown, 0, kMaxSlowDown);

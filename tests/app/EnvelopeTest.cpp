@@ -31,14 +31,14 @@ const char* const kCommonBlockFileHex =
     "FF FE FF 0D 68 00 74 00 74 00 70 00 73 00 3A 00 2F 00 2F 00 78 00 2E 00 6F 00 72 00 67 00"
     "D2 04 00 00"                   // 1234
     "02 00 00 00"                   // model data, class version 2
-    "0B 00 00 00"                   // m_bAutoRun
-    "0C 00 00 00"                   // m_bSlowDownEnabled
-    "0D 00 00 00"                   // m_bLockAnnotations
-    "0E 00 00 00"                   // m_bLockImages
+    "01 00 00 00"                   // m_bAutoRun (switches against their defaults)
+    "00 00 00 00"                   // m_bSlowDownEnabled
+    "01 00 00 00"                   // m_bLockAnnotations
+    "01 00 00 00"                   // m_bLockImages
     "0F 00 00 00"                   // m_nSlowDown
     "10 00 00 00"                   // m_nLayoutWidth
     "11 00 00 00"                   // m_nLayoutHeight
-    "12 00 00 00"                   // m_bLockSetup
+    "01 00 00 00"                   // m_bLockSetup
     "00 00 00 00"                   // spin permission
     "FF FE FF 01 75 00"             // tutorial address "u"
     "00 00 00 00 00 00 D2 04 00 00" // m_annotations
@@ -83,14 +83,14 @@ TEST_F(EnvelopeTest, WritesTheCommonBlockFileByteForByte)
     Doc()->m_nReserved = 7;
     Doc()->m_strTutorialLink = QStringLiteral("https://x.org");
     CAxonettaData* d = Data();
-    d->m_bAutoRun = 11;
-    d->m_bSlowDownEnabled = 12;
-    d->m_bLockAnnotations = 13;
-    d->m_bLockImages = 14;
+    d->m_bAutoRun = 1;
+    d->m_bSlowDownEnabled = 0;
+    d->m_bLockAnnotations = 1;
+    d->m_bLockImages = 1;
     d->m_nSlowDown = 15;
     d->m_nLayoutWidth = 16;
     d->m_nLayoutHeight = 17;
-    d->m_bLockSetup = 18;
+    d->m_bLockSetup = 1;
     d->m_strTutorialURL = QStringLiteral("u");
     Doc()->SetNotesRtf(kCommonBlockNotes);
 
@@ -114,10 +114,10 @@ TEST_F(EnvelopeTest, TheTestsOwnFileBuilderMatchesTheHandWrittenFile)
     e.model = 3;
     e.reserved = 7;
     e.link = LinkBlock(2, QStringLiteral("https://x.org"));
-    QByteArray data = I32(2);
-    for (int v = 11; v <= 18; ++v)
+    QByteArray data = I32(2) + I32(1) + I32(0) + I32(1) + I32(1);
+    for (int v = 15; v <= 17; ++v)
         data += I32(v);
-    data += I32(0) + WideString(QStringLiteral("u"));
+    data += I32(1) + I32(0) + WideString(QStringLiteral("u"));
     for (int i = 0; i < 4; ++i)
         data += Hex(kEmptyListHex);
     e.data = data + I32(1234);
@@ -133,14 +133,14 @@ TEST_F(EnvelopeTest, ReadingSwitchesToTheStoredModelAndTakesEveryField)
     EXPECT_EQ(ModelIndex, 3);
     ASSERT_NE(dynamic_cast<CNetworkData*>(Data()), nullptr);
     const CAxonettaData* d = Data();
-    EXPECT_EQ(d->m_bAutoRun, 11);
-    EXPECT_EQ(d->m_bSlowDownEnabled, 12);
-    EXPECT_EQ(d->m_bLockAnnotations, 13);
-    EXPECT_EQ(d->m_bLockImages, 14);
+    EXPECT_EQ(d->m_bAutoRun, 1);
+    EXPECT_EQ(d->m_bSlowDownEnabled, 0);
+    EXPECT_EQ(d->m_bLockAnnotations, 1);
+    EXPECT_EQ(d->m_bLockImages, 1);
     EXPECT_EQ(d->m_nSlowDown, 15);
     EXPECT_EQ(d->m_nLayoutWidth, 16);
     EXPECT_EQ(d->m_nLayoutHeight, 17);
-    EXPECT_EQ(d->m_bLockSetup, 18);
+    EXPECT_EQ(d->m_bLockSetup, 1);
     EXPECT_EQ(d->m_strTutorialURL, QStringLiteral("u"));
     EXPECT_EQ(Doc()->m_nReserved, 7);
     EXPECT_EQ(Doc()->m_hash, Hex(kNoPasswordHashHex));

@@ -2,6 +2,7 @@
 // throttle.
 #include "BaseTestSupport.h"
 
+#include "modelbase/ArchiveState.h"
 #include "modelbase/AxonettaData.h"
 #include "platform/Archive.h"
 
@@ -31,21 +32,20 @@ TEST_F(AxonettaDataTest, ReadsEachClassVersion)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         m_bAllowEditAllSpin = 0;
-        QByteArray bytes = I32(c.version);
-        for (int v = 1; v <= 8; ++v)
-            bytes += I32(v);
-        CArchive ar(bytes + c.tail);
+        // Switches set against their defaults, so that each is seen read into its own place.
+        const QByteArray fields = I32(1) + I32(0) + I32(1) + I32(1) + I32(5) + I32(6) + I32(7) + I32(1);
+        CArchive ar(I32(c.version) + fields + c.tail);
         CAxonettaData d;
         d.Serialize(ar);
         EXPECT_TRUE(ar.AtEnd());
         EXPECT_EQ(d.m_bAutoRun, 1);
-        EXPECT_EQ(d.m_bSlowDownEnabled, 2);
-        EXPECT_EQ(d.m_bLockAnnotations, 3);
-        EXPECT_EQ(d.m_bLockImages, 4);
+        EXPECT_EQ(d.m_bSlowDownEnabled, 0);
+        EXPECT_EQ(d.m_bLockAnnotations, 1);
+        EXPECT_EQ(d.m_bLockImages, 1);
         EXPECT_EQ(d.m_nSlowDown, 5);
         EXPECT_EQ(d.m_nLayoutWidth, 6);
         EXPECT_EQ(d.m_nLayoutHeight, 7);
-        EXPECT_EQ(d.m_bLockSetup, 8);
+        EXPECT_EQ(d.m_bLockSetup, 1);
         EXPECT_EQ(m_bAllowEditAllSpin, c.allowEditAllSpin);
         EXPECT_EQ(d.m_strTutorialURL, c.url);
     }
@@ -145,6 +145,43 @@ TEST_F(AxonettaDataTest, ALevelReadFromAFileStaysWithinTheDialogsRange)
         CAxonettaData d;
         d.Serialize(ar);
         EXPECT_EQ(d.m_nSlowDown, c.level);
+    }
+}
+
+// A switch is 0 or 1: another value refuses the file, naming the switch and the value, in
+// the older layout too (kept, it would be saved as a switch and the file then refused).
+TEST_F(AxonettaDataTest, ASwitchHoldingAnotherValueThanZeroOrOneIsRefusedByName)
+{
+    const struct {
+        bool older;
+        int field; // int32 index after the version (the older layout has none)
+        std::int32_t value;
+        const char* message;
+    } cases[] = {
+        {false, 0, 2, "2 for the run when a parameter changes switch"},
+        {false, 1, -1, "-1 for the slow down box enabled switch"},
+        {false, 2, 2146959360, "2146959360 for the annotations locked switch"},
+        {false, 3, 2, "2 for the images locked switch"},
+        {false, 7, INT32_MIN, "-2147483648 for the setup locked switch"},
+        {true, 0, 2, "2 for the annotations locked switch"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        // The older layout starts with lock annotations and the slow-down level; the
+        // refusal comes before the rest.
+        QByteArray bytes = c.older ? I32(0) + I32(0) : DataBlock();
+        bytes.replace((c.older ? 0 : 4) + 4 * c.field, 4, I32(c.value));
+        CArchiveVersionGuard guard(c.older ? 1 : kCurrentFileVersion);
+        CArchive ar(bytes);
+        CAxonettaData d;
+        try {
+            d.Serialize(ar);
+            ADD_FAILURE() << "loaded";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.UserMessage(), QStringLiteral("The file holds %1, which must lie between 0 and 1. The file "
+                                                      "cannot be read.")
+                                           .arg(QLatin1String(c.message)));
+        }
     }
 }
 
