@@ -127,6 +127,24 @@ template <class Rows, class Data> void ExchangeRecords(CArchive& ar, const Rows&
     }
 }
 
+// A stored switch and the name a refusal of the file gives it.
+template <class Data> struct SwitchRow {
+    FieldRef<Data, std::int32_t> field;
+    const char* name;
+};
+
+// Stores or reads the switch; read, it must be 0 or 1.
+template <class Data> void ExchangeSwitchRow(CArchive& ar, const SwitchRow<Data>& row, Data& data)
+{
+    paramkit::ExchangeSwitch(ar, row.field(data), row.name);
+}
+
+template <class Rows, class Data> void ExchangeSwitchRows(CArchive& ar, const Rows& rows, Data& data)
+{
+    for (const auto& row : rows)
+        ExchangeSwitchRow(ar, row, data);
+}
+
 // A loaded value must lie within the row's own limits: a file's spin records may have
 // been widened, and say nothing of what the model can run with.
 template <class Data> void CheckLoadedValue(const ParamRow<Data>& row, Data& data)

@@ -147,4 +147,15 @@ template <class F> CArchiveException::Cause CauseOf(F&& f)
     return CArchiveException::generic;
 }
 
+// The message of the archive exception f throws, or "read" when it throws none.
+template <class F> QString MessageOf(F&& f)
+{
+    try {
+        f();
+    } catch (const CArchiveException& e) {
+        return e.UserMessage();
+    }
+    return QStringLiteral("read");
+}
+
 } // namespace testsupport

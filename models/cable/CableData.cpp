@@ -197,6 +197,34 @@ constexpr ParamRow<D> kParams[] = {
      .tooltip = "Set the length that the section of dendrite represents"},
 };
 
+constexpr SwitchRow<D> kElectrodeSwitches[] = {
+    {ElementOf<&D::m_electrodeOn, 0>, "electrode 1 switch"}, {ElementOf<&D::m_electrodeOn, 1>, "electrode 2 switch"},
+    {ElementOf<&D::m_electrodeOn, 2>, "electrode 3 switch"}, {ElementOf<&D::m_electrodeOn, 3>, "electrode 4 switch"},
+    {ElementOf<&D::m_electrodeOn, 4>, "electrode 5 switch"},
+};
+
+// In their stored order, in both layouts.
+constexpr SwitchRow<D> kPuzzleSwitches[] = {
+    {FieldOf<&D::m_puzzleShowCm>, "membrane capacitance puzzle switch"},
+    {FieldOf<&D::m_puzzleShowRm>, "membrane resistance puzzle switch"},
+    {FieldOf<&D::m_puzzleShowRi>, "axoplasmic resistance puzzle switch"},
+    {FieldOf<&D::m_puzzleShowDiameter>, "diameter puzzle switch"},
+    {FieldOf<&D::m_puzzleShowInputRes>, "input resistance puzzle switch"},
+    {FieldOf<&D::m_puzzleShowLengthConst>, "space (length) constant puzzle switch"},
+    {FieldOf<&D::m_puzzleShowTimeConst>, "time constant puzzle switch"},
+    {FieldOf<&D::m_puzzleShowModeSwitch>, "switch display modes puzzle switch"},
+};
+
+// In their stored order; the older layout holds the first three.
+constexpr SwitchRow<D> kViewSwitches[] = {
+    {FieldOf<&D::m_showDiameter>, "diameter view switch"},
+    {FieldOf<&D::m_showSpecificParams>, "specific electrical parameters view switch"},
+    {FieldOf<&D::m_showDerivedParams>, "derived electrical parameters view switch"},
+    {FieldOf<&D::m_showModeSwitch>, "switch display modes view switch"},
+    {FieldOf<&D::m_oneElectrode>, "only 1 electrode switch"},
+};
+constexpr size_t kOlderViewSwitches = 3;
+
 } // namespace
 
 std::span<const ParamRow<CCableData>> CCableData::ParamTable()
@@ -551,15 +579,19 @@ void CCableData::Serialize(CArchive& ar)
         ar << m_diameter << m_Ri << m_Cm << m_Rm;
         ar << m_stimAmp[0] << m_stimAmp[1] << m_stimDelay[0] << m_stimDelay[1] << m_stimDuration[0]
            << m_stimDuration[1];
-        ar << m_cableLength << std::int32_t(m_nDisplayMode) << m_symmetric;
-        for (int i = 0; i < kElectrodes; ++i)
-            ar << m_electrodePos[i] << m_electrodeOn[i];
-        ar << m_distMaxTime << m_separateAxes;
-        ar << m_puzzleShowCm << m_puzzleShowRm << m_puzzleShowRi << m_puzzleShowDiameter << m_puzzleShowInputRes
-           << m_puzzleShowLengthConst << m_puzzleShowTimeConst << m_puzzleShowModeSwitch;
-        ar << m_autoClear;
-        ar << m_showDiameter << m_showSpecificParams << m_showDerivedParams << m_showModeSwitch << m_oneElectrode;
-        ar << m_colourMapOn << std::int32_t(m_colourMapColour) << m_colourMapMax << m_colourMapMin;
+        ar << m_cableLength << std::int32_t(m_nDisplayMode);
+        ar.WriteSwitch(m_symmetric);
+        for (int i = 0; i < kElectrodes; ++i) {
+            ar << m_electrodePos[i];
+            ExchangeSwitchRow(ar, kElectrodeSwitches[i], *this);
+        }
+        ar << m_distMaxTime;
+        ar.WriteSwitch(m_separateAxes);
+        ExchangeSwitchRows(ar, kPuzzleSwitches, *this);
+        ar.WriteSwitch(m_autoClear);
+        ExchangeSwitchRows(ar, kViewSwitches, *this);
+        ar.WriteSwitch(m_colourMapOn);
+        ar << std::int32_t(m_colourMapColour) << m_colourMapMax << m_colourMapMin;
         ExchangeRecords(ar, ParamTable(), *this);
         for (const auto& trace : m_traces)
             trace->Serialize(ar);
@@ -580,15 +612,17 @@ void CCableData::Serialize(CArchive& ar)
     ar >> m_stimAmp[0] >> m_stimAmp[1] >> m_stimDelay[0] >> m_stimDelay[1] >> m_stimDuration[0] >> m_stimDuration[1];
     ar >> m_cableLength;
     m_nDisplayMode = ar.ReadInt();
-    ar >> m_symmetric;
-    for (int i = 0; i < kElectrodes; ++i)
-        ar >> m_electrodePos[i] >> m_electrodeOn[i];
-    ar >> m_distMaxTime >> m_separateAxes;
-    ar >> m_puzzleShowCm >> m_puzzleShowRm >> m_puzzleShowRi >> m_puzzleShowDiameter >> m_puzzleShowInputRes >>
-        m_puzzleShowLengthConst >> m_puzzleShowTimeConst >> m_puzzleShowModeSwitch;
-    ar >> m_autoClear;
-    ar >> m_showDiameter >> m_showSpecificParams >> m_showDerivedParams >> m_showModeSwitch >> m_oneElectrode;
-    ar >> m_colourMapOn;
+    ReadSwitch(ar, m_symmetric, "symmetric switch");
+    for (int i = 0; i < kElectrodes; ++i) {
+        ar >> m_electrodePos[i];
+        ExchangeSwitchRow(ar, kElectrodeSwitches[i], *this);
+    }
+    ar >> m_distMaxTime;
+    ReadSwitch(ar, m_separateAxes, "separate axes switch");
+    ExchangeSwitchRows(ar, kPuzzleSwitches, *this);
+    ReadSwitch(ar, m_autoClear, "auto clear switch");
+    ExchangeSwitchRows(ar, kViewSwitches, *this);
+    ReadSwitch(ar, m_colourMapOn, "monochrome colour map switch");
     m_colourMapColour = COLORREF(ar.ReadInt());
     ar >> m_colourMapMax >> m_colourMapMin;
     ExchangeRecords(ar, ParamTable(), *this);
@@ -625,12 +659,11 @@ void CCableData::SerializeLegacy(CArchive& ar)
     ReadLegacyAxis(ar, kStimAxis, m_axes[kStimAxis].m_bVisible);
     SetTraceColour(kStimTrace, COLORREF(ar.ReadInt()));
     for (int i = 0; i < kElectrodes; ++i) {
-        ar >> m_electrodeOn[i];
+        ExchangeSwitchRow(ar, kElectrodeSwitches[i], *this);
         SetTraceColour(i, COLORREF(ar.ReadInt()));
     }
-    ar >> m_puzzleShowCm >> m_puzzleShowRm >> m_puzzleShowRi >> m_puzzleShowDiameter >> m_puzzleShowInputRes >>
-        m_puzzleShowLengthConst >> m_puzzleShowTimeConst >> m_puzzleShowModeSwitch;
-    ar >> m_showDiameter >> m_showSpecificParams >> m_showDerivedParams;
+    ExchangeSwitchRows(ar, kPuzzleSwitches, *this);
+    ExchangeSwitchRows(ar, std::span(kViewSwitches).first(kOlderViewSwitches), *this);
     CheckLoadedValues();
     ar.ReadInt();
     CScopeData::Serialize(ar);

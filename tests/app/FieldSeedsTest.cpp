@@ -3,6 +3,7 @@
 #include "SeedSupport.h"
 
 #include "modelbase/ArchiveState.h"
+#include "models/cable/CableData.h"
 #include "models/hh/HHData.h"
 #include "models/patch/PatchData.h"
 #include "models/wilcow/WilCowData.h"
@@ -68,6 +69,10 @@ TEST(FieldSeedsTest, EachIsRefusedByNameAndValue)
               Holds("2", "puzzle switch", "must lie between 0 and 1"));
     EXPECT_EQ(Refusal<CWilCowData>("wilcow_archive", "stimulus-trace-switch-2", false),
               Holds("2", "stimulus trace switch", "must lie between 0 and 1"));
+    // A switch neither on nor off: all electrodes on one axis for one view and on their own
+    // for another.
+    EXPECT_EQ(Refusal<CCableData>("cable_archive", "separate-axes-switch-2"),
+              Holds("2", "separate axes switch", "must lie between 0 and 1"));
 }
 
 } // namespace

@@ -462,6 +462,55 @@ TEST_F(CableArchiveTest, AnOlderFilesStimulusAxisShownSwitchOtherThanZeroOrOneFa
     EXPECT_EQ(CauseOf([&] { data.Serialize(in); }), CArchiveException::badValue);
 }
 
+TEST_F(CableArchiveTest, ASwitchOtherThanZeroOrOneIsRefusedByName)
+{
+    // No edit sets a switch to anything but 0 or 1: another value is refused, not kept to be saved.
+    const char* const puzzles[] = {"membrane capacitance puzzle switch",  "membrane resistance puzzle switch",
+                                   "axoplasmic resistance puzzle switch", "diameter puzzle switch",
+                                   "input resistance puzzle switch",      "space (length) constant puzzle switch",
+                                   "time constant puzzle switch",         "switch display modes puzzle switch"};
+    const char* const views[] = {"diameter view switch", "specific electrical parameters view switch",
+                                 "derived electrical parameters view switch", "switch display modes view switch",
+                                 "only 1 electrode switch"};
+    const char* const electrodes[] = {"electrode 1 switch", "electrode 2 switch", "electrode 3 switch",
+                                      "electrode 4 switch", "electrode 5 switch"};
+    struct Case {
+        bool older;
+        int offset;
+        const char* name;
+    };
+    std::vector<Case> cases = {{false, 100, "symmetric switch"},
+                               {false, 172, "separate axes switch"},
+                               {false, 208, "auto clear switch"},
+                               {false, 232, "monochrome colour map switch"}};
+    for (int i = 0; i < 5; ++i) {
+        cases.push_back({false, 112 + 12 * i, electrodes[i]});
+        cases.push_back({true, 220 + 8 * i, electrodes[i]});
+        cases.push_back({false, 212 + 4 * i, views[i]});
+        if (i < 3) // the older layout's
+            cases.push_back({true, 292 + 4 * i, views[i]});
+    }
+    for (int i = 0; i < 8; ++i) {
+        cases.push_back({false, 176 + 4 * i, puzzles[i]});
+        cases.push_back({true, 260 + 4 * i, puzzles[i]});
+    }
+    const std::pair<std::int32_t, const char*> values[] = {{2, "2"}, {-1, "-1"}, {2146959360, "2146959360"}};
+    for (const Case& c : cases) {
+        for (const auto& [value, text] : values) {
+            SCOPED_TRACE(testing::Message() << c.name << (c.older ? " older " : " ") << value);
+            FileVersion = c.older ? 1 : kCurrentFileVersion;
+            QByteArray bytes = c.older ? LegacyBytes() : CableFile().Bytes();
+            bytes.replace(c.offset, 4, I32(value));
+            CCableData data;
+            CArchive in(bytes);
+            EXPECT_EQ(MessageOf([&] { data.Serialize(in); }),
+                      QStringLiteral("The file holds %1 for the %2, which must lie between 0 and 1. The file cannot "
+                                     "be read.")
+                          .arg(QLatin1String(text), QLatin1String(c.name)));
+        }
+    }
+}
+
 TEST_F(CableArchiveTest, ARefusedValueIsNamedWithTheLimitsOfItsEdit)
 {
     CableFile file;
