@@ -4,11 +4,13 @@
 #include "membrane/UserEquations.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 
 #include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <span>
 
 IMPLEMENT_SERIAL(CGoldmanData, CAxonettaData, 1)
 
@@ -320,35 +322,56 @@ bool CGoldmanData::ApplyNaKRatio(double ratio)
     return true;
 }
 
+namespace {
+
+constexpr SwitchRow<D> kPassiveChloride = {FieldOf<&D::m_clPassive>, "passive chloride distribution switch"};
+
+// The older layout holds only these two of the configuration's switches.
+constexpr SwitchRow<D> kChloride = {FieldOf<&D::m_showCl>, "chloride switch"};
+constexpr SwitchRow<D> kTemperature = {FieldOf<&D::m_showTemperature>, "temperature switch"};
+
+// The configuration's switches in their stored order.
+constexpr SwitchRow<D> kOptionSwitches[] = {
+    {FieldOf<&D::m_onlyK>, "only potassium switch"},
+    {FieldOf<&D::m_showPerm>, "permeabilities switch"},
+    kChloride,
+    kTemperature,
+    {FieldOf<&D::m_showRatioSlider>, "ratio slider switch"},
+    {FieldOf<&D::m_offerClDistribution>, "chloride distribution offered switch"},
+};
+
+// In their stored order; the older layout lacks the chloride distribution's.
+constexpr SwitchRow<D> kPuzzleSwitches[] = {
+    {FieldOf<&D::m_puzzleShowECl>, "Cl equilibrium puzzle switch"},
+    {FieldOf<&D::m_puzzleShowClIn>, "intracellular Cl puzzle switch"},
+    {FieldOf<&D::m_puzzleShowClOut>, "extracellular Cl puzzle switch"},
+    {FieldOf<&D::m_puzzleShowPCl>, "Cl permeability puzzle switch"},
+    {FieldOf<&D::m_puzzleShowEK>, "K equilibrium puzzle switch"},
+    {FieldOf<&D::m_puzzleShowKIn>, "intracellular K puzzle switch"},
+    {FieldOf<&D::m_puzzleShowKOut>, "extracellular K puzzle switch"},
+    {FieldOf<&D::m_puzzleShowPK>, "K permeability puzzle switch"},
+    {FieldOf<&D::m_puzzleShowVm>, "membrane puzzle switch"},
+    {FieldOf<&D::m_puzzleShowENa>, "Na equilibrium puzzle switch"},
+    {FieldOf<&D::m_puzzleShowNaIn>, "intracellular Na puzzle switch"},
+    {FieldOf<&D::m_puzzleShowNaOut>, "extracellular Na puzzle switch"},
+    {FieldOf<&D::m_puzzleShowPNa>, "Na permeability puzzle switch"},
+    {FieldOf<&D::m_puzzleShowClDistribution>, "Cl distribution puzzle switch"},
+    {FieldOf<&D::m_puzzleShowTemperature>, "temperature puzzle switch"},
+};
+constexpr size_t kClDistributionPuzzle = 13;
+
+} // namespace
+
 void CGoldmanData::ExchangeParameters(CArchive& ar)
 {
-    paramkit::Exchange(ar, m_clPassive);
+    ExchangeSwitchRow(ar, kPassiveChloride, *this);
     for (double* v :
          {&m_ClIn, &m_ClOut, &m_PCl, &m_KIn, &m_KOut, &m_PK, &m_ENa, &m_NaIn, &m_NaOut, &m_PNa, &m_temperature})
         paramkit::Exchange(ar, *v);
-    for (std::int32_t* v : {&m_onlyK,
-                            &m_showPerm,
-                            &m_showCl,
-                            &m_showTemperature,
-                            &m_showRatioSlider,
-                            &m_offerClDistribution,
-                            &m_puzzleShowECl,
-                            &m_puzzleShowClIn,
-                            &m_puzzleShowClOut,
-                            &m_puzzleShowPCl,
-                            &m_puzzleShowEK,
-                            &m_puzzleShowKIn,
-                            &m_puzzleShowKOut,
-                            &m_puzzleShowPK,
-                            &m_puzzleShowVm,
-                            &m_puzzleShowENa,
-                            &m_puzzleShowNaIn,
-                            &m_puzzleShowNaOut,
-                            &m_puzzleShowPNa,
-                            &m_puzzleShowClDistribution,
-                            &m_puzzleShowTemperature,
-                            &m_reservedFlag})
-        paramkit::Exchange(ar, *v);
+    ExchangeSwitchRows(ar, kOptionSwitches, *this);
+    ExchangeSwitchRows(ar, kPuzzleSwitches, *this);
+    // Read by nothing: whatever a file holds is kept as it is.
+    paramkit::Exchange(ar, m_reservedFlag);
 }
 
 void CGoldmanData::Serialize(CArchive& ar)
@@ -357,7 +380,8 @@ void CGoldmanData::Serialize(CArchive& ar)
         ar << kBlockMarker << std::int32_t(kVersion);
         ExchangeParameters(ar);
         ExchangeRecords(ar, ParamTable(), *this);
-        ar << m_autoscaleY << m_axisTop << m_axisBottom << m_nSlowDown;
+        ar.WriteSwitch(m_autoscaleY);
+        ar << m_axisTop << m_axisBottom << m_nSlowDown;
         CAxonettaData::Serialize(ar);
         ar << kBlockMarker;
         return;
@@ -376,7 +400,8 @@ void CGoldmanData::Serialize(CArchive& ar)
     if (version >= 1) {
         double top = 0.0;
         double bottom = 0.0;
-        ar >> m_autoscaleY >> top >> bottom >> m_nSlowDown;
+        ReadSwitch(ar, m_autoscaleY, "autoscale Y switch");
+        ar >> top >> bottom >> m_nSlowDown;
         // A range that cannot be drawn (top not above bottom) keeps the one in use.
         SetAxisRange(top, bottom);
         // A level beyond what the dialog allows would sleep for days per step.
@@ -390,18 +415,18 @@ void CGoldmanData::Serialize(CArchive& ar)
 
 void CGoldmanData::SerializeLegacy(CArchive& ar)
 {
-    ar >> m_clPassive;
+    ExchangeSwitchRow(ar, kPassiveChloride, *this);
     for (double* v :
          {&m_ClIn, &m_ClOut, &m_PCl, &m_KIn, &m_KOut, &m_PK, &m_ENa, &m_NaIn, &m_NaOut, &m_PNa, &m_temperature})
         ar >> *v;
     ar.ReadInt();
-    ar >> m_showCl >> m_showTemperature;
+    ExchangeSwitchRow(ar, kChloride, *this);
+    ExchangeSwitchRow(ar, kTemperature, *this);
     ar.ReadInt();
-    for (std::int32_t* v :
-         {&m_puzzleShowECl, &m_puzzleShowClIn, &m_puzzleShowClOut, &m_puzzleShowPCl, &m_puzzleShowEK, &m_puzzleShowKIn,
-          &m_puzzleShowKOut, &m_puzzleShowPK, &m_puzzleShowVm, &m_puzzleShowENa, &m_puzzleShowNaIn, &m_puzzleShowNaOut,
-          &m_puzzleShowPNa, &m_puzzleShowTemperature, &m_reservedFlag})
-        ar >> *v;
+    const std::span<const SwitchRow<D>> puzzles(kPuzzleSwitches);
+    ExchangeSwitchRows(ar, puzzles.first(kClDistributionPuzzle), *this);
+    ExchangeSwitchRows(ar, puzzles.subspan(kClDistributionPuzzle + 1), *this);
+    ar >> m_reservedFlag;
     ar.ReadInt(); // end marker
 }
 

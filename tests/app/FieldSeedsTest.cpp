@@ -4,6 +4,7 @@
 
 #include "modelbase/ArchiveState.h"
 #include "models/cable/CableData.h"
+#include "models/goldman/GoldmanData.h"
 #include "models/hh/HHData.h"
 #include "models/patch/PatchData.h"
 #include "models/wilcow/WilCowData.h"
@@ -73,6 +74,9 @@ TEST(FieldSeedsTest, EachIsRefusedByNameAndValue)
     // for another.
     EXPECT_EQ(Refusal<CCableData>("cable_archive", "separate-axes-switch-2"),
               Holds("2", "separate axes switch", "must lie between 0 and 1"));
+    // Neither regulated nor passive chloride.
+    EXPECT_EQ(Refusal<CGoldmanData>("goldman_archive", "passive-chloride-switch-2"),
+              Holds("2", "passive chloride distribution switch", "must lie between 0 and 1"));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <utility>
+#include <vector>
 
 using namespace testsupport;
 
@@ -340,8 +341,8 @@ TEST(GoldmanRange, ATypedTopNotAboveTheBottomIsRefused)
 // ---- The stored block ----
 
 // Fields 3 to 36: Cl passive 1; Cl in 5, out 100, P 0.5; K in 150, out 5, P 2; E(Na) 999
-// (recomputed on reading); Na in 12, out 140, P 0.25; 30 degrees; then the 22 int32
-// flags numbered 10 ... 31 in their stored order, but for "only K" 0.
+// (recomputed on reading); Na in 12, out 140, P 0.25; 30 degrees; then the 21 switches in
+// their stored order, off and on in turn from "only K" off, and the reserved flag 31.
 const char* const kParamsHex = "01 00 00 00"
                                "00 00 00 00 00 00 14 40" // m_ClIn 5
                                "00 00 00 00 00 00 59 40" // m_ClOut 100
@@ -355,26 +356,26 @@ const char* const kParamsHex = "01 00 00 00"
                                "00 00 00 00 00 00 D0 3F" // m_PNa 0.25
                                "00 00 00 00 00 00 3E 40" // m_temperature 30
                                "00 00 00 00"             // m_onlyK
-                               "0B 00 00 00"             // m_showPerm
-                               "0C 00 00 00"             // m_showCl
-                               "0D 00 00 00"             // m_showTemperature
-                               "0E 00 00 00"             // m_showRatioSlider
-                               "0F 00 00 00"             // m_offerClDistribution
-                               "10 00 00 00"             // m_puzzleShowECl
-                               "11 00 00 00"             // m_puzzleShowClIn
-                               "12 00 00 00"             // m_puzzleShowClOut
-                               "13 00 00 00"             // m_puzzleShowPCl
-                               "14 00 00 00"             // m_puzzleShowEK
-                               "15 00 00 00"             // m_puzzleShowKIn
-                               "16 00 00 00"             // m_puzzleShowKOut
-                               "17 00 00 00"             // m_puzzleShowPK
-                               "18 00 00 00"             // m_puzzleShowVm
-                               "19 00 00 00"             // m_puzzleShowENa
-                               "1A 00 00 00"             // m_puzzleShowNaIn
-                               "1B 00 00 00"             // m_puzzleShowNaOut
-                               "1C 00 00 00"             // m_puzzleShowPNa
-                               "1D 00 00 00"             // m_puzzleShowClDistribution
-                               "1E 00 00 00"             // m_puzzleShowTemperature
+                               "01 00 00 00"             // m_showPerm
+                               "00 00 00 00"             // m_showCl
+                               "01 00 00 00"             // m_showTemperature
+                               "00 00 00 00"             // m_showRatioSlider
+                               "01 00 00 00"             // m_offerClDistribution
+                               "00 00 00 00"             // m_puzzleShowECl
+                               "01 00 00 00"             // m_puzzleShowClIn
+                               "00 00 00 00"             // m_puzzleShowClOut
+                               "01 00 00 00"             // m_puzzleShowPCl
+                               "00 00 00 00"             // m_puzzleShowEK
+                               "01 00 00 00"             // m_puzzleShowKIn
+                               "00 00 00 00"             // m_puzzleShowKOut
+                               "01 00 00 00"             // m_puzzleShowPK
+                               "00 00 00 00"             // m_puzzleShowVm
+                               "01 00 00 00"             // m_puzzleShowENa
+                               "00 00 00 00"             // m_puzzleShowNaIn
+                               "01 00 00 00"             // m_puzzleShowNaOut
+                               "00 00 00 00"             // m_puzzleShowPNa
+                               "01 00 00 00"             // m_puzzleShowClDistribution
+                               "00 00 00 00"             // m_puzzleShowTemperature
                                "1F 00 00 00";            // m_reservedFlag
 
 // Ten spin records: step 1 ... 10 (so the order shows), maximum 100, minimum 0, format
@@ -489,7 +490,7 @@ void ExpectFixtureFlags(const CGoldmanData& d)
                                          &d.m_puzzleShowTemperature,
                                          &d.m_reservedFlag};
     for (int i = 0; i < 22; ++i)
-        EXPECT_EQ(*flags[i], i == 0 ? 0 : 10 + i) << "flag " << i;
+        EXPECT_EQ(*flags[i], i == 21 ? 31 : i % 2) << "flag " << i;
     for (int i = 0; i < CGoldmanData::SpinCount; ++i) {
         EXPECT_EQ(d.m_spinProps[i].m_dStep, i + 1.0);
         EXPECT_EQ(d.m_spinProps[i].m_dMax, 100.0);
@@ -549,36 +550,40 @@ TEST(GoldmanArchive, VersionOneHasNoCommonBlockAndVersionZeroNoAxis)
     }
 }
 
+// The older layout of the same parameters, its puzzle switches on and off in turn.
+QByteArray OlderBlock()
+{
+    return Hex("D2 04 00 00") + Hex(kParamsHex).left(4 + 11 * 8) +
+           Hex("63 00 00 00"                                     // ignored
+               "00 00 00 00"                                     // m_showCl
+               "00 00 00 00"                                     // m_showTemperature
+               "63 00 00 00"                                     // ignored
+               "01 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00" // ECl ClIn ClOut PCl
+               "01 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00" // EK KIn KOut PK
+               "01 00 00 00"                                     // Vm
+               "00 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00" // ENa NaIn NaOut PNa
+               "00 00 00 00"                                     // temperature
+               "2E 00 00 00"                                     // reserved
+               "D2 04 00 00");
+}
+
 TEST(GoldmanArchive, ReadsTheOlderLayout)
 {
     CArchiveVersionGuard guard(1); // file version 1: the older layouts
-    const QByteArray bytes = Hex("D2 04 00 00") + Hex(kParamsHex).left(4 + 11 * 8) +
-                             Hex("63 00 00 00"                                     // ignored
-                                 "00 00 00 00"                                     // m_showCl
-                                 "00 00 00 00"                                     // m_showTemperature
-                                 "63 00 00 00"                                     // ignored
-                                 "20 00 00 00 21 00 00 00 22 00 00 00 23 00 00 00" // ECl ClIn ClOut PCl
-                                 "24 00 00 00 25 00 00 00 26 00 00 00 27 00 00 00" // EK KIn KOut PK
-                                 "28 00 00 00"                                     // Vm
-                                 "29 00 00 00 2A 00 00 00 2B 00 00 00 2C 00 00 00" // ENa NaIn NaOut PNa
-                                 "2D 00 00 00"                                     // temperature
-                                 "2E 00 00 00"                                     // reserved
-                                 "D2 04 00 00");
     CGoldmanData d;
     d.m_nSlowDown = 9;
-    CArchive ar(bytes);
+    CArchive ar(OlderBlock());
     d.Serialize(ar);
     EXPECT_TRUE(ar.AtEnd());
     EXPECT_EQ(d.m_KIn, 150.0);
     EXPECT_EQ(d.m_temperature, 30.0);
     EXPECT_EQ(d.m_showCl, 0);
     EXPECT_EQ(d.m_showTemperature, 0);
-    EXPECT_EQ(d.m_puzzleShowECl, 0x20);
-    EXPECT_EQ(d.m_puzzleShowPK, 0x27);
-    EXPECT_EQ(d.m_puzzleShowVm, 0x28);
-    EXPECT_EQ(d.m_puzzleShowENa, 0x29);
-    EXPECT_EQ(d.m_puzzleShowPNa, 0x2C);
-    EXPECT_EQ(d.m_puzzleShowTemperature, 0x2D);
+    EXPECT_EQ(d.m_puzzleShowClIn, 0);
+    EXPECT_EQ(d.m_puzzleShowPK, 0);
+    EXPECT_EQ(d.m_puzzleShowENa, 0);
+    EXPECT_EQ(d.m_puzzleShowNaIn, 1);
+    EXPECT_EQ(d.m_puzzleShowTemperature, 0);
     EXPECT_EQ(d.m_reservedFlag, 0x2E);
     // Not in the older layout: kept.
     EXPECT_EQ(d.m_onlyK, 0);
@@ -694,6 +699,55 @@ TEST(GoldmanArchive, AValueBeyondItsEditsLimitsIsRefusedByName)
         } catch (const CArchiveException& e) {
             ASSERT_NE(c.message, nullptr) << e.UserMessage().toStdString();
             EXPECT_EQ(e.UserMessage(), QString::fromLatin1(c.message));
+        }
+    }
+}
+
+TEST(GoldmanArchive, ASwitchOtherThanZeroOrOneIsRefusedByName)
+{
+    // No edit sets a switch to anything but 0 or 1: another value is refused, not kept to be saved.
+    const char* const options[] = {"only potassium switch", "permeabilities switch",
+                                   "chloride switch",       "temperature switch",
+                                   "ratio slider switch",   "chloride distribution offered switch"};
+    const char* const puzzles[] = {
+        "Cl equilibrium puzzle switch",  "intracellular Cl puzzle switch", "extracellular Cl puzzle switch",
+        "Cl permeability puzzle switch", "K equilibrium puzzle switch",    "intracellular K puzzle switch",
+        "extracellular K puzzle switch", "K permeability puzzle switch",   "membrane puzzle switch",
+        "Na equilibrium puzzle switch",  "intracellular Na puzzle switch", "extracellular Na puzzle switch",
+        "Na permeability puzzle switch", "Cl distribution puzzle switch",  "temperature puzzle switch"};
+    constexpr int kClDistribution = 13;
+    const char* const passive = "passive chloride distribution switch";
+    struct Case {
+        bool older;
+        int offset;
+        const char* name;
+    };
+    const int autoscale = 8 + int(Hex(kParamsHex).size() + Hex(kSpinHex).size());
+    std::vector<Case> cases = {{false, 8, passive},
+                               {false, autoscale, "autoscale Y switch"},
+                               {true, 4, passive},
+                               {true, 100, "chloride switch"},
+                               {true, 104, "temperature switch"}};
+    for (int k = 0; k < 6; ++k)
+        cases.push_back({false, 100 + 4 * k, options[k]});
+    for (int k = 0; k < 15; ++k) {
+        cases.push_back({false, 124 + 4 * k, puzzles[k]});
+        if (k != kClDistribution) // not in the older layout
+            cases.push_back({true, 112 + 4 * (k < kClDistribution ? k : k - 1), puzzles[k]});
+    }
+    const std::pair<std::int32_t, const char*> values[] = {{2, "2"}, {-1, "-1"}, {2146959360, "2146959360"}};
+    for (const Case& c : cases) {
+        for (const auto& [value, text] : values) {
+            SCOPED_TRACE(testing::Message() << c.name << (c.older ? " older " : " ") << value);
+            QByteArray bytes = c.older ? OlderBlock() : Block(2);
+            bytes.replace(c.offset, 4, I32(value));
+            CArchiveVersionGuard guard(c.older ? 1 : kCurrentFileVersion);
+            CGoldmanData d;
+            CArchive ar(bytes);
+            EXPECT_EQ(MessageOf([&] { d.Serialize(ar); }),
+                      QStringLiteral("The file holds %1 for the %2, which must lie between 0 and 1. The file cannot "
+                                     "be read.")
+                          .arg(QLatin1String(text), QLatin1String(c.name)));
         }
     }
 }
