@@ -78,28 +78,19 @@ constexpr const char* kStimFieldNames[CWilCowData::kStimSpins] = {
 };
 
 // Switches stored one after the other, named as their check boxes and menu items are.
-struct StoredSwitch {
-    std::int32_t CWilCowData::*field;
-    const char* name;
-};
 using WC = CWilCowData;
-constexpr StoredSwitch kGridSwitches[] = {{&WC::m_bShowGrid, "show grid switch"},
-                                          {&WC::m_bSnapGrid, "snap to grid switch"}};
-constexpr StoredSwitch kShownSwitches[] = {{&WC::m_bShowManualStim, "manual stimulus switch"},
-                                           {&WC::m_bShowPhasePlane, "phase plane switch"},
-                                           {&WC::m_bShowStimTypes, "stimulus types switch"},
-                                           {&WC::m_bShowStimAddDel, "stimulus add/delete switch"},
-                                           {&WC::m_bShowCx, "hide connexions switch"}};
-constexpr StoredSwitch kPuzzleSwitches[] = {{&WC::m_bAllowEditTraces, "allow edit trace display switch"},
-                                            {&WC::m_bAllowUnitProps, "allow show/edit unit properties switch"},
-                                            {&WC::m_bAllowCxWeights, "allow show/edit connection weights switch"},
-                                            {&WC::m_bAllowChangeCircuit, "allow change circuit switch"}};
-
-void ExchangeSwitches(CArchive& ar, CWilCowData& data, std::span<const StoredSwitch> switches)
-{
-    for (const StoredSwitch& s : switches)
-        paramkit::ExchangeSwitch(ar, data.*s.field, s.name);
-}
+constexpr SwitchRow<WC> kGridSwitches[] = {{FieldOf<&WC::m_bShowGrid>, "show grid switch"},
+                                           {FieldOf<&WC::m_bSnapGrid>, "snap to grid switch"}};
+constexpr SwitchRow<WC> kShownSwitches[] = {{FieldOf<&WC::m_bShowManualStim>, "manual stimulus switch"},
+                                            {FieldOf<&WC::m_bShowPhasePlane>, "phase plane switch"},
+                                            {FieldOf<&WC::m_bShowStimTypes>, "stimulus types switch"},
+                                            {FieldOf<&WC::m_bShowStimAddDel>, "stimulus add/delete switch"},
+                                            {FieldOf<&WC::m_bShowCx>, "hide connexions switch"}};
+constexpr SwitchRow<WC> kPuzzleSwitches[] = {
+    {FieldOf<&WC::m_bAllowEditTraces>, "allow edit trace display switch"},
+    {FieldOf<&WC::m_bAllowUnitProps>, "allow show/edit unit properties switch"},
+    {FieldOf<&WC::m_bAllowCxWeights>, "allow show/edit connection weights switch"},
+    {FieldOf<&WC::m_bAllowChangeCircuit>, "allow change circuit switch"}};
 
 // Units filled with their own colours, or from activity.
 constexpr const char* kFixedColours = "colour from activity switch";
@@ -745,13 +736,13 @@ void CWilCowData::SerializeStore(CArchive& ar)
 {
     CScrollingScopeData::Serialize(ar);
     ar << QStringLiteral("Start CWilCowData") << kVersion << m_nSelectedStim << m_nLayoutMargin;
-    ExchangeSwitches(ar, *this, kGridSwitches);
+    ExchangeSwitchRows(ar, kGridSwitches, *this);
     ar << m_nGridSpacing;
     paramkit::ExchangeSwitch(ar, m_bFixedColours, kFixedColours);
     ar << m_dActivityMax << m_dActivityMin;
     paramkit::ExchangeSwitch(ar, m_bActivityShading, kShading);
     ar << std::int32_t(m_crActivity);
-    ExchangeSwitches(ar, *this, kShownSwitches);
+    ExchangeSwitchRows(ar, kShownSwitches, *this);
     for (int a = 0; a < kWCAxes; ++a)
         for (const auto& lists : m_traceLists) {
             ar.WriteSwitch(lists[a].showInput);
@@ -760,7 +751,7 @@ void CWilCowData::SerializeStore(CArchive& ar)
                 ar << u;
         }
     ar << m_dSettleTime;
-    ExchangeSwitches(ar, *this, kPuzzleSwitches);
+    ExchangeSwitchRows(ar, kPuzzleSwitches, *this);
     ar << m_dStimAmplitude << m_dStimDuration << m_nStimTarget << m_nStimSetting;
     for (int i = 0; i < kWilCowWeightTypes; ++i) {
         ar << m_dWeight[i];
@@ -789,7 +780,7 @@ void CWilCowData::SerializeLoad(CArchive& ar)
     ar >> marker;
     CArchive::CheckVersion(ar.ReadInt(), kVersion, "CWilCowData::Serialize");
     ar >> m_nSelectedStim >> m_nLayoutMargin;
-    ExchangeSwitches(ar, *this, kGridSwitches);
+    ExchangeSwitchRows(ar, kGridSwitches, *this);
     // Drawing the grid steps by the spacing, and snapping divides by it.
     m_nGridSpacing = std::clamp(ar.ReadInt(), kMinGridSpacing, kMaxGridSpacing);
     paramkit::ExchangeSwitch(ar, m_bFixedColours, kFixedColours);
@@ -797,11 +788,11 @@ void CWilCowData::SerializeLoad(CArchive& ar)
     m_dActivityMin = ReadFinite(ar, "bottom of the activity shading");
     paramkit::ExchangeSwitch(ar, m_bActivityShading, kShading);
     m_crActivity = COLORREF(ar.ReadInt());
-    ExchangeSwitches(ar, *this, kShownSwitches);
+    ExchangeSwitchRows(ar, kShownSwitches, *this);
     ReadTraceLists(ar);
     ar >> m_dSettleTime;
     paramkit::CheckLoaded("settling time", m_dSettleTime, 0, CSettlingTime::kMaxMs);
-    ExchangeSwitches(ar, *this, kPuzzleSwitches);
+    ExchangeSwitchRows(ar, kPuzzleSwitches, *this);
     // The manual stimulus, as its edits on the results view take it.
     m_dStimAmplitude = ReadFinite(ar, "amplitude of the manual stimulus");
     ar >> m_dStimDuration;
