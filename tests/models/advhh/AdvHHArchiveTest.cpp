@@ -328,6 +328,95 @@ TEST_F(AdvHHArchiveTest, SynapseValuesThatBreakTheScheduleAreRefused)
     }
 }
 
+namespace {
+
+QString SwitchRefusal(const char* value, const char* name)
+{
+    return QStringLiteral("The file holds %1 for the %2 switch, which must lie between 0 and 1. The file cannot be "
+                          "read.")
+        .arg(QLatin1String(value), QLatin1String(name));
+}
+
+QByteArray U16(std::uint16_t v)
+{
+    return QByteArray(reinterpret_cast<const char*>(&v), 2);
+}
+
+struct LegacySwitches {
+    std::uint16_t active = 1, repeat = 0, increase = 5, voltDep = 0, caFlag = 3, quantal = 1, square = 9;
+    std::int32_t trace = 1;
+};
+
+// The older layout's record of a type: the flags it converts (increase, calcium, square)
+// are read as non-zero, the others are switches.
+QByteArray LegacySynapseRecord(const LegacySwitches& f)
+{
+    QByteArray b = WideString(QStringLiteral("Neuron Synapse")) + U16(f.active) + F64(10) + U16(f.repeat) + F64(20);
+    b += WideString(QStringLiteral("Nicotinic ACh")) + F64s({0, 2, 0.1, 1.3, 20}) + U16(f.increase);
+    b += I32s({1, f.trace, 0, 1}) + U16(f.voltDep) + F64s({1, 2, 3, 4});
+    b += U16(f.caFlag) + F64(0.25) + U16(f.quantal) + F64(5) + U16(50) + U16(f.square) + F64(0) + F64(0);
+    return b + I32(0x000080) + I32(1234);
+}
+
+QString SynapseMessage(const QByteArray& bytes, bool legacy)
+{
+    CSynapse s;
+    CArchive in(bytes);
+    try {
+        if (legacy)
+            s.SerializeRecord(in);
+        else
+            s.Serialize(in);
+    } catch (const CArchiveException& e) {
+        return e.UserMessage();
+    }
+    EXPECT_TRUE(in.AtEnd());
+    return QString();
+}
+
+} // namespace
+
+TEST_F(AdvHHArchiveTest, SynapseSwitchesOtherThanZeroOrOneAreRefusedByName)
+{
+    using F = SynapseFields;
+    using L = LegacySwitches;
+    const struct {
+        int version; // -1: the older layout's record
+        std::function<void(F&)> change;
+        std::function<void(L&)> legacy;
+        QString message;
+    } cases[] = {
+        {3, [](F& f) { f.traceFlags[1] = 2; }, {}, SwitchRefusal("2", "synapse trace")},
+        {3, [](F& f) { f.active = -1; }, {}, SwitchRefusal("-1", "synapse active")},
+        {3, [](F& f) { f.repeat = 2146959360; }, {}, SwitchRefusal("2146959360", "synapse repeat")},
+        {3, [](F& f) { f.decrease = 2; }, {}, SwitchRefusal("2", "synapse decrease")},
+        {3, [](F& f) { f.voltDep = -1; }, {}, SwitchRefusal("-1", "make voltage dependent")},
+        {3, [](F& f) { f.caDependent = 2; }, {}, SwitchRefusal("2", "[Ca]ext dependent")},
+        {3, [](F& f) { f.quantal = 2146959360; }, {}, SwitchRefusal("2146959360", "quantal")},
+        {1, [](F& f) { f.repeat = 2; }, {}, SwitchRefusal("2", "synapse repeat")},
+        {0, [](F& f) { f.traceFlags[3] = -1; }, {}, SwitchRefusal("-1", "synapse trace")},
+        {-1, {}, [](L& f) { f.active = 2; }, SwitchRefusal("2", "synapse active")},
+        {-1, {}, [](L& f) { f.repeat = 65535; }, SwitchRefusal("65535", "synapse repeat")},
+        {-1, {}, [](L& f) { f.trace = 2146959360; }, SwitchRefusal("2146959360", "synapse trace")},
+        {-1, {}, [](L& f) { f.voltDep = 2; }, SwitchRefusal("2", "make voltage dependent")},
+        {-1, {}, [](L& f) { f.quantal = 2; }, SwitchRefusal("2", "quantal")},
+        {-1, {}, {}, QString()},
+        {3, [](F& f) { f.active = f.repeat = f.decrease = f.voltDep = f.caDependent = f.quantal = 0; }, {}, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        SCOPED_TRACE(c.version);
+        F f;
+        L l;
+        if (c.change)
+            c.change(f);
+        if (c.legacy)
+            c.legacy(l);
+        const bool legacy = c.version < 0;
+        EXPECT_EQ(SynapseMessage(legacy ? LegacySynapseRecord(l) : SynapseArchive(c.version, f), legacy), c.message);
+    }
+}
+
 TEST_F(AdvHHArchiveTest, StoredNeuronLoadsWithIntegrateAndFireOff)
 {
     CAdvHHData data;
