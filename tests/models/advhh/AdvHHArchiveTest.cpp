@@ -358,6 +358,18 @@ QByteArray LegacySynapseRecord(const LegacySwitches& f)
     return b + I32(0x000080) + I32(1234);
 }
 
+// The refusal of a model's block, or nothing when it loads.
+QString LoadMessage(const QByteArray& bytes)
+{
+    CAdvHHData read;
+    try {
+        Load(read, bytes);
+    } catch (const CArchiveException& e) {
+        return e.UserMessage();
+    }
+    return QString();
+}
+
 QString SynapseMessage(const QByteArray& bytes, bool legacy)
 {
     CSynapse s;
@@ -417,6 +429,54 @@ TEST_F(AdvHHArchiveTest, SynapseSwitchesOtherThanZeroOrOneAreRefusedByName)
     }
 }
 
+// The model's switches, each block's and its synapse types', refused by name in the
+// current version and an older one; the channel options and the words no edit sets are
+// kept as they stand.
+TEST_F(AdvHHArchiveTest, BlockSwitchesOtherThanZeroOrOneAreRefusedByName)
+{
+    using D = CAdvHHData;
+    const struct {
+        std::function<void(D&)> change;
+        QString message;
+    } cases[] = {
+        {[](D& d) { d.Switch(D::SW_CLAMP_CHOICE) = 2; }, SwitchRefusal("2", "clamp mode choice")},
+        {[](D& d) { d.Switch(D::SW_MANUAL_STIM) = 2146959360; }, SwitchRefusal("2146959360", "manual stimulus")},
+        {[](D& d) { d.Switch(D::PZ_SYNAPSE_PROPS) = -1; }, SwitchRefusal("-1", "synapse properties puzzle")},
+        {[](D& d) { d.Switch(D::PZ_TRACES) = 2; }, SwitchRefusal("2", "trace display puzzle")},
+        {[](D& d) { d.m_bTypeShown[D::CURRENT_CLAMP][10] = 2; }, SwitchRefusal("2", "trace shown")},
+        {[](D& d) { d.m_bCadmium = -1; }, SwitchRefusal("-1", "Cd")},
+        {[](D& d) { d.m_drugs[4].applied = 2; }, SwitchRefusal("2", "drug")},
+        {[](D& d) { d.m_bAdaptive = 2146959360; }, SwitchRefusal("2146959360", "adaptive step")},
+        {[](D& d) { d.m_bUserEqnChoice = 2; }, SwitchRefusal("2", "user equation choice")},
+        {[](D& d) { d.m_bCCExpression = -1; }, SwitchRefusal("-1", "current-clamp expression")},
+        {[](D& d) { d.m_bVCExpression = 2; }, SwitchRefusal("2", "voltage-clamp expression")},
+        {[](D& d) { d.m_synapses[4].m_bQuantal = 2; }, SwitchRefusal("2", "quantal")},
+        {[](D& d) {
+             d.Switch(D::SW_CHANNEL_OPTIONS) = D::CHANNELS_NONE;
+             d.Switch(13) = 5;
+             d.Switch(26) = 7;
+             d.Switch(27) = -1;
+         },
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        CAdvHHData data;
+        c.change(data);
+        EXPECT_EQ(LoadMessage(Store(data)), c.message);
+    }
+    // An older version: its switches are held alike, but for the words of the two
+    // permissions it lacked.
+    BlockFields older;
+    older.cadmium = 2;
+    EXPECT_EQ(LoadMessage(AdvHHBlock(3, older)), SwitchRefusal("2", "Cd"));
+    older.cadmium = 0;
+    older.flag18 = 2;
+    older.flag25 = -1;
+    EXPECT_EQ(LoadMessage(AdvHHBlock(4, older)), QString());
+    EXPECT_EQ(LoadMessage(AdvHHBlock(5, older)), SwitchRefusal("2", "derived params puzzle"));
+}
+
 TEST_F(AdvHHArchiveTest, StoredNeuronLoadsWithIntegrateAndFireOff)
 {
     CAdvHHData data;
@@ -434,14 +494,7 @@ TEST_F(AdvHHArchiveTest, ValuesBeyondTheirEditsAreRefusedByName)
     const auto message = [](const std::function<void(CAdvHHData&)>& change) {
         CAdvHHData data;
         change(data);
-        const QByteArray bytes = Store(data);
-        CAdvHHData read;
-        try {
-            Load(read, bytes);
-        } catch (const CArchiveException& e) {
-            return e.UserMessage();
-        }
-        return QString();
+        return LoadMessage(Store(data));
     };
     const auto refusal = [](const char* what, const char* value, const char* lowest, const char* highest) {
         return QStringLiteral("The file holds %1 for the %2, which must lie between %3 and %4. The file cannot be "
