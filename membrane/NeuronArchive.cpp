@@ -85,14 +85,19 @@ void CBaseNeuron::WriteArchive(CArchive& ar) const
     ar << m_dMean[kCapacitance] << m_dMean[kLeakE] << m_dMean[kLeakG];
     ar << m_dVaried[kCapacitance] << m_dVaried[kLeakE] << m_dVaried[kLeakG];
     ar << m_dVariation[kCapacitance] << m_dVariation[kLeakE] << m_dVariation[kLeakG];
-    ar << m_bVary[kCapacitance] << m_bVary[kLeakE] << m_bVary[kLeakG];
-    ar << m_dInitialV << m_dNeuronFactor << m_bIntegrateAndFire;
-    ar << m_dMean[kThreshold] << m_dVaried[kThreshold] << m_dVariation[kThreshold] << m_bVary[kThreshold];
+    for (int param : {kCapacitance, kLeakE, kLeakG})
+        ar.WriteSwitch(m_bVary[param]);
+    ar << m_dInitialV << m_dNeuronFactor;
+    ar.WriteSwitch(m_bIntegrateAndFire);
+    ar << m_dMean[kThreshold] << m_dVaried[kThreshold] << m_dVariation[kThreshold];
+    ar.WriteSwitch(m_bVary[kThreshold]);
     ar << m_dSpikePeak << m_dSpikeStrength << m_dRefractory << m_dRelAccommodation << m_dAccommodationTau
        << m_dAhpEquilibrium;
-    ar << m_dWorking[kAhpG] << m_dVaried[kAhpG] << m_dVariation[kAhpG] << m_bVary[kAhpG];
-    ar << m_dAhpTau << m_dMembraneNoise << m_dTonicCurrent << m_bOUCurrent << m_dOUCurrentSD << m_dOUCurrentTau
-       << m_dSynTriggerLevel;
+    ar << m_dWorking[kAhpG] << m_dVaried[kAhpG] << m_dVariation[kAhpG];
+    ar.WriteSwitch(m_bVary[kAhpG]);
+    ar << m_dAhpTau << m_dMembraneNoise << m_dTonicCurrent;
+    ar.WriteSwitch(m_bOUCurrent);
+    ar << m_dOUCurrentSD << m_dOUCurrentTau << m_dSynTriggerLevel;
     ar << std::int32_t(m_channels.size());
     for (const auto& channel : m_channels)
         channel->Serialize(ar);
@@ -108,10 +113,13 @@ void CBaseNeuron::WriteArchive(CArchive& ar) const
     ar << m_dPumpTurnOn << m_dPumpSaturation;
     r.m_spinProps[kSpinPumpTurnOn].Write(ar);
     r.m_spinProps[kSpinPumpSaturation].Write(ar);
-    ar << ECaVariable << ENaVariable << ExtracellularNa << ExtracellularCa;
+    ar.WriteSwitch(ECaVariable);
+    ar.WriteSwitch(ENaVariable);
+    ar << ExtracellularNa << ExtracellularCa;
     for (int g = 0; g < 2; ++g) {
         const OUConductance& group = m_OU[g];
-        ar << group.active << group.equilibrium << group.average << group.sd << group.tau;
+        ar.WriteSwitch(group.active);
+        ar << group.equilibrium << group.average << group.sd << group.tau;
         for (const CNumericSpinProps& record : r.m_spinOU[g])
             record.Write(ar);
     }
@@ -119,9 +127,13 @@ void CBaseNeuron::WriteArchive(CArchive& ar) const
     r.m_spinProps[kSpinPumpTau].Write(ar);
     ar << m_dLength;
     r.m_spinLength.Write(ar);
-    ar << m_bCylinder << m_nCompartment << m_bNaPerSpike << m_dNaChargePerSpike;
+    ar.WriteSwitch(m_bCylinder);
+    ar << m_nCompartment;
+    ar.WriteSwitch(m_bNaPerSpike);
+    ar << m_dNaChargePerSpike;
     r.m_spinNaCharge.Write(ar);
-    ar << m_bCaPerSpike << m_dCaChargePerSpike;
+    ar.WriteSwitch(m_bCaPerSpike);
+    ar << m_dCaChargePerSpike;
     r.m_spinCaCharge.Write(ar);
     ar.Write(kEndMarker);
 }
@@ -171,10 +183,10 @@ template <class Fields> void ReadMembrane(Fields& f, BaseNeuronParams& p, int ve
         p.m_dMean[param] = p.m_dVaried[param] = p.m_dWorking[param] = ReadWithinEdit(f, what, limits(param));
     };
     // The varied value, the variation and the switch.
-    const auto readVariation = [&](int param, const char* varied, const char* variation) {
+    const auto readVariation = [&](int param, const char* varied, const char* variation, const char* vary) {
         p.m_dVaried[param] = ReadWithinEdit(f, varied, limits(param));
         p.m_dVariation[param] = ReadWithinEdit(f, variation, kVariation);
-        p.m_bVary[param] = f.Int();
+        p.m_bVary[param] = CheckSwitch(vary, f.Int());
     };
     p.m_dDiameter = f.Within("diameter", P::kMinDiameter, P::kMaxDiameter);
     readMean(P::kCapacitance, "capacitance");
@@ -187,16 +199,17 @@ template <class Fields> void ReadMembrane(Fields& f, BaseNeuronParams& p, int ve
         p.m_dVariation[P::kCapacitance] = ReadWithinEdit(f, "capacitance variation", kVariation);
         p.m_dVariation[P::kLeakE] = ReadWithinEdit(f, "leak potential variation", kVariation);
         p.m_dVariation[P::kLeakG] = ReadWithinEdit(f, "leak conductance variation", kVariation);
-        for (int param : {P::kCapacitance, P::kLeakE, P::kLeakG})
-            p.m_bVary[param] = f.Int();
+        p.m_bVary[P::kCapacitance] = CheckSwitch("vary capacitance switch", f.Int());
+        p.m_bVary[P::kLeakE] = CheckSwitch("vary leak potential switch", f.Int());
+        p.m_bVary[P::kLeakG] = CheckSwitch("vary leak conductance switch", f.Int());
     }
     p.m_dInitialV = ReadWithinEdit(f, "initial membrane potential", Defaults().m_spinProps[R::kSpinInitialV]);
     p.m_dNeuronFactor = f.Finite("neuron size");
-    p.m_bIntegrateAndFire = f.Int();
+    p.m_bIntegrateAndFire = CheckSwitch("integrate-and-fire switch", f.Int());
     p.m_dMean[P::kThreshold] = ReadWithinEdit(f, "threshold", limits(P::kThreshold));
     p.m_dWorking[P::kThreshold] = p.m_dMean[P::kThreshold]; // what a loaded neuron describes
     if (version >= 2)
-        readVariation(P::kThreshold, "varied threshold", "threshold variation");
+        readVariation(P::kThreshold, "varied threshold", "threshold variation", "vary threshold switch");
     const auto edit = [](int record) { return EditLimits(Defaults().m_spinProps[record]); };
     p.m_dSpikePeak = ReadWithinEdit(f, "spike peak", edit(R::kSpinSpikePeak));
     p.m_dSpikeStrength = ReadWithinEdit(f, "spike strength", edit(R::kSpinSpikeStrength));
@@ -206,11 +219,11 @@ template <class Fields> void ReadMembrane(Fields& f, BaseNeuronParams& p, int ve
     p.m_dAhpEquilibrium = ReadWithinEdit(f, "AHP potential", edit(R::kSpinAhpE));
     readMean(P::kAhpG, "AHP conductance");
     if (version >= 2)
-        readVariation(P::kAhpG, "varied AHP conductance", "AHP conductance variation");
+        readVariation(P::kAhpG, "varied AHP conductance", "AHP conductance variation", "vary AHP conductance switch");
     p.m_dAhpTau = ReadWithinEdit(f, "AHP time constant", edit(R::kSpinAhpTau));
     p.m_dMembraneNoise = ReadWithinEdit(f, "membrane noise", edit(R::kSpinNoise));
     p.m_dTonicCurrent = ReadWithinEdit(f, "tonic current", edit(R::kSpinTonicCurrent));
-    p.m_bOUCurrent = f.Int();
+    p.m_bOUCurrent = CheckSwitch("noise current switch", f.Int());
     p.m_dOUCurrentSD = ReadWithinEdit(f, "noise current SD", edit(R::kSpinOUCurrentSD));
     p.m_dOUCurrentTau = ReadWithinEdit(f, "noise current time constant", edit(R::kSpinOUCurrentTau));
     p.m_dSynTriggerLevel = ReadWithinEdit(f, "synaptic trigger level", edit(R::kSpinTriggerLevel));
@@ -258,7 +271,8 @@ constexpr qsizetype kOUBytes = 4 + 4 * 8;
 template <class Fields> void ReadOU(Fields& f, BaseNeuronParams::OUConductance& group, int g)
 {
     const CNumericSpinProps(&edits)[4] = Defaults().m_spinOU[g];
-    group.active = f.Int();
+    static constexpr const char* kActive[2] = {"noise conductance 1 switch", "noise conductance 2 switch"};
+    group.active = CheckSwitch(kActive[g], f.Int());
     group.equilibrium = ReadWithinEdit(f, "noise conductance potential", edits[0]);
     group.average = ReadWithinEdit(f, "noise conductance mean", edits[1]);
     group.sd = ReadWithinEdit(f, "noise conductance SD", edits[2]);
@@ -328,8 +342,8 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
     // The model-wide settings, then the first OU conductance.
     if (version >= 4)
         ReadStretch(ar, 2 * 4 + (version >= 5 ? 2 * 8 + kOUBytes : 0), [&](auto& f) {
-            ECaVariable = f.Int();
-            ENaVariable = f.Int();
+            ECaVariable = CheckSwitch("variable Ca equilibrium potential switch", f.Int());
+            ENaVariable = CheckSwitch("variable Na equilibrium potential switch", f.Int());
             if (version >= 5) {
                 ExtracellularNa = ReadWithinEdit(f, "extracellular Na", d.m_spinProps[kSpinGroupB]);
                 ExtracellularCa = f.Within("extracellular Ca", kMinExtracellularCa, kMaxExtracellularCa);
@@ -350,10 +364,10 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
         p.m_dLength = ReadWithin(ar, "length", d.m_spinLength.m_dMin, d.m_spinLength.m_dMax);
         lengthRun.Read(ar, r);
         ReadStretch(ar, 2 * 4 + (version >= 8 ? 4 + 8 : 0), [&](auto& f) {
-            p.m_bCylinder = f.Int();
+            p.m_bCylinder = CheckSwitch("cylinder switch", f.Int());
             p.m_nCompartment = f.Int();
             if (version >= 8) {
-                p.m_bNaPerSpike = f.Int();
+                p.m_bNaPerSpike = CheckSwitch("Na per spike switch", f.Int());
                 p.m_dNaChargePerSpike = ReadWithinEdit(f, "Na charge per spike", d.m_spinNaCharge);
             }
         });
@@ -361,7 +375,7 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
     if (version >= 8) {
         chargeRuns[0].Read(ar, r);
         ReadStretch(ar, 4 + 8, [&](auto& f) {
-            p.m_bCaPerSpike = f.Int();
+            p.m_bCaPerSpike = CheckSwitch("Ca per spike switch", f.Int());
             p.m_dCaChargePerSpike = ReadWithinEdit(f, "Ca charge per spike", d.m_spinCaCharge);
         });
         chargeRuns[1].Read(ar, r);

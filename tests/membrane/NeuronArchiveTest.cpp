@@ -361,6 +361,55 @@ TEST_F(NeuronArchiveTest, ValuesThatAreNotFiniteAreRefusedByName)
     }
 }
 
+// Every switch of the neuron, in the version that first holds it and the present one,
+// refused by name; the compartment option is no switch and loads as it stands.
+TEST_F(NeuronArchiveTest, SwitchesOtherThanZeroOrOneAreRefusedByName)
+{
+    const struct {
+        void (*spoil)(NeuronFields&);
+        int since;
+        const char* value;
+        const char* name; // none: the archive loads
+    } cases[] = {
+        {[](NeuronFields& f) { f.integrateAndFire = -1; }, 0, "-1", "integrate-and-fire"},
+        {[](NeuronFields& f) { f.ouCurrent = 2; }, 0, "2", "noise current"},
+        {[](NeuronFields& f) { f.vary[0] = 2; }, 2, "2", "vary capacitance"},
+        {[](NeuronFields& f) { f.vary[1] = -1; }, 2, "-1", "vary leak potential"},
+        {[](NeuronFields& f) { f.vary[2] = 2; }, 2, "2", "vary leak conductance"},
+        {[](NeuronFields& f) { f.vary[3] = 2146959360; }, 2, "2146959360", "vary threshold"},
+        {[](NeuronFields& f) { f.vary[4] = 2; }, 2, "2", "vary AHP conductance"},
+        {[](NeuronFields& f) { f.eCaVariable = 2; }, 4, "2", "variable Ca equilibrium potential"},
+        {[](NeuronFields& f) { f.eNaVariable = -1; }, 4, "-1", "variable Na equilibrium potential"},
+        {[](NeuronFields& f) { f.ouActive[0] = 2; }, 5, "2", "noise conductance 1"},
+        {[](NeuronFields& f) { f.ouActive[1] = 2146959360; }, 5, "2146959360", "noise conductance 2"},
+        {[](NeuronFields& f) { f.cylinder = 2; }, 7, "2", "cylinder"},
+        {[](NeuronFields& f) { f.naPerSpike = 2; }, 8, "2", "Na per spike"},
+        {[](NeuronFields& f) { f.caPerSpike = -1; }, 8, "-1", "Ca per spike"},
+        {[](NeuronFields& f) { f.compartment = 5; }, 7, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        for (int version : {c.since, 8}) {
+            SCOPED_TRACE(testing::Message() << (c.name ? c.name : "compartment") << " version " << version);
+            ResetMembraneState();
+            NeuronFields f;
+            c.spoil(f);
+            CBaseNeuron n;
+            QString message;
+            try {
+                ReadNeuronArchive(NeuronArchiveBytes(version, f), n);
+            } catch (const CArchiveException& e) {
+                message = e.UserMessage();
+            }
+            const QString expected =
+                c.name ? QStringLiteral("The file holds %1 for the %2 switch, which must lie between 0 and 1. The "
+                                        "file cannot be read.")
+                             .arg(QLatin1String(c.value), QLatin1String(c.name))
+                       : QString();
+            EXPECT_EQ(message, expected);
+        }
+    }
+}
+
 TEST_F(NeuronArchiveTest, AnInvalidPumpEquationFromAFileIsReplaced)
 {
     NeuronFields f;
