@@ -247,23 +247,27 @@ void CVoltDepChan::Serialize(CArchive& ar)
         ar << QStringLiteral("start CVoltDepChan") << kVersion << m_strDescription << m_strShortName
            << std::int32_t(m_colour);
         for (std::int32_t flag : m_bTraceFlags)
-            ar << flag;
+            ar.WriteSwitch(flag);
         WriteIntList(ar, m_vcGateTraces);
         WriteIntList(ar, m_ccGateTraces);
         ar << std::int32_t(-1) << 0.0 << m_dFractionCa << m_dFractionNa;
         m_spinFractionCa.Write(ar);
         m_spinFractionNa.Write(ar);
-        ar << m_dEquilibrium << m_dMeanMaxCond << m_dTotalConductance << m_dVariedMaxCond << m_dCondVariation
-           << m_bVaryCond << m_bBlocked << m_bLocked << m_dUnblockedFraction << std::int32_t(m_gates.size());
+        ar << m_dEquilibrium << m_dMeanMaxCond << m_dTotalConductance << m_dVariedMaxCond << m_dCondVariation;
+        for (std::int32_t flag : {m_bVaryCond, m_bBlocked, m_bLocked})
+            ar.WriteSwitch(flag);
+        ar << m_dUnblockedFraction << std::int32_t(m_gates.size());
         for (const auto& gate : m_gates)
             gate->Serialize(ar);
         m_spinEquilibrium.Write(ar);
         m_spinMaxCond.Write(ar);
-        ar << m_bUseGHK << m_dGHKPermeability << std::int32_t(-1) << m_dGHKInner << m_dGHKOuter << m_nGHKValency;
+        ar.WriteSwitch(m_bUseGHK);
+        ar << m_dGHKPermeability << std::int32_t(-1) << m_dGHKInner << m_dGHKOuter << m_nGHKValency;
         m_spinInner.Write(ar);
         m_spinOuter.Write(ar);
         m_spinPermeability.Write(ar);
-        ar << m_bRequiresActivation << QStringLiteral("end CVoltDepChan");
+        ar.WriteSwitch(m_bRequiresActivation);
+        ar << QStringLiteral("end CVoltDepChan");
         return;
     }
 
@@ -274,7 +278,7 @@ void CVoltDepChan::Serialize(CArchive& ar)
     ar >> m_strDescription >> m_strShortName;
     m_colour = COLORREF(ar.ReadInt());
     for (std::int32_t& flag : m_bTraceFlags)
-        flag = ar.ReadInt();
+        ReadSwitch(ar, flag, "channel trace switch");
     std::int32_t traceAll[2] = {0, 0};
     ReadGateTraceLists(ar, version, traceAll);
     m_nKindCode = ar.ReadInt();
@@ -294,10 +298,10 @@ void CVoltDepChan::Serialize(CArchive& ar)
     ar >> ignored;
     if (version >= 3) {
         ar >> m_dVariedMaxCond >> m_dCondVariation;
-        m_bVaryCond = ar.ReadInt();
+        ReadSwitch(ar, m_bVaryCond, "vary channel conductance switch");
     }
-    m_bBlocked = ar.ReadInt();
-    m_bLocked = ar.ReadInt();
+    ReadSwitch(ar, m_bBlocked, "block channel switch");
+    ReadSwitch(ar, m_bLocked, "lock channel switch");
     if (version >= 5)
         ar >> m_dUnblockedFraction;
     else
@@ -320,7 +324,7 @@ void CVoltDepChan::Serialize(CArchive& ar)
         m_spinMaxCond.Read(ar);
     }
     if (version >= 4) {
-        m_bUseGHK = ar.ReadInt();
+        ReadSwitch(ar, m_bUseGHK, "use GHK current switch");
         ar >> m_dGHKPermeability;
         ar.ReadInt();
         ar >> m_dGHKInner >> m_dGHKOuter;
@@ -329,7 +333,9 @@ void CVoltDepChan::Serialize(CArchive& ar)
         m_spinOuter.Read(ar);
         m_spinPermeability.Read(ar);
     }
-    m_bRequiresActivation = version >= 7 ? ar.ReadInt() : 0;
+    m_bRequiresActivation = 0;
+    if (version >= 7)
+        ReadSwitch(ar, m_bRequiresActivation, "requires activation switch");
     ar >> marker;
     CheckLoadedValues();
 }

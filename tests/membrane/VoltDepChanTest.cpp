@@ -372,6 +372,51 @@ TEST_F(ChannelTest, RefusesBadCountsIndicesAndNewerVersions)
               CArchiveException::endOfFile);
 }
 
+// Every switch of a channel, in the version that first holds it and the present one,
+// refused by name. The older layouts' trace-all and blocked flags are converted on
+// reading, never stored back: any non-zero value stands for on.
+TEST_F(ChannelTest, SwitchesOtherThanZeroOrOneAreRefusedByName)
+{
+    const struct {
+        void (*spoil)(ChannelFields&);
+        int since;
+        const char* value;
+        const char* name; // none: the archive loads
+    } cases[] = {
+        {[](ChannelFields& f) { f.traceFlags[0] = 2; }, 0, "2", "channel trace"},
+        {[](ChannelFields& f) { f.traceFlags[3] = -1; }, 0, "-1", "channel trace"},
+        {[](ChannelFields& f) { f.vary = 2146959360; }, 3, "2146959360", "vary channel conductance"},
+        {[](ChannelFields& f) { f.blocked = 2; }, 0, "2", "block channel"},
+        {[](ChannelFields& f) { f.locked = -1; }, 0, "-1", "lock channel"},
+        {[](ChannelFields& f) { f.useGHK = 2; }, 4, "2", "use GHK current"},
+        {[](ChannelFields& f) { f.requiresActivation = 2; }, 7, "2", "requires activation"},
+        {[](ChannelFields& f) {
+             f.traceAll[1] = 5;
+             f.oldBlocked = 2;
+         },
+         4, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        for (int version : {c.since, 8}) {
+            SCOPED_TRACE(testing::Message() << (c.name ? c.name : "older flags") << " version " << version);
+            ChannelFields f;
+            c.spoil(f);
+            QString message;
+            try {
+                ReadChannelArchive(ChannelArchive(version, f));
+            } catch (const CArchiveException& e) {
+                message = e.UserMessage();
+            }
+            const QString expected =
+                c.name ? QStringLiteral("The file holds %1 for the %2 switch, which must lie between 0 and 1. The "
+                                        "file cannot be read.")
+                             .arg(QLatin1String(c.value), QLatin1String(c.name))
+                       : QString();
+            EXPECT_EQ(message, expected);
+        }
+    }
+}
+
 TEST_F(ChannelTest, RoundTrip)
 {
     CBaseNeuron neuron;
