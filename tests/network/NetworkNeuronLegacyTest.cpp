@@ -18,6 +18,8 @@ struct OldNeuron {
     double caConductance = 0;
     double inverseSlope = 0.25; // stored as 1 / slope
     double initialV = -65;
+    std::int32_t zapped = 1;
+    std::int32_t poisson = 1; // type b's distribution
 };
 
 // The old layout: the layout element's old part (x 40, y 80 in dialog units, a word),
@@ -25,9 +27,9 @@ struct OldNeuron {
 QByteArray OldNeuronBytes(const OldNeuron& o)
 {
     QByteArray b = Hex("00002042 0000a042 d2040000") + Hex("0e") + QByteArray("Network Neuron");
-    b += I32s({1}); // zapped
+    b += I32s({o.zapped});
     for (int i = 0; i < 26; ++i)
-        b += i == 1 ? F64s({20}) + I32s({1}) : F64s({0}) + I32s({0});
+        b += i == 1 ? F64s({20}) + I32s({o.poisson}) : F64s({0}) + I32s({0});
     b += F64s({1.0, 0.5, o.initialV, 4.0, 2.0, -45, 0.2, 8, 0.3, 4}); // tonic ... AHP time constant
     b += F64s({o.caConductance, -30, o.inverseSlope, 6, -50, -5, 20});
     b += Hex("06") + QByteArray("cell A") + I32s({0x0000FF, 1234});
@@ -168,6 +170,34 @@ TEST_F(NetworkNeuronLegacyTest, RefusesShortAndNotANumberFields)
         ADD_FAILURE() << "read a potential that is not a number";
     } catch (const CArchiveException& e) {
         EXPECT_TRUE(e.UserMessage().contains("initial membrane potential")) << e.UserMessage().toStdString();
+    }
+}
+
+// The old layout's switches are 0 or 1 as the present one's: another value would be
+// saved into a file that is refused.
+TEST_F(NetworkNeuronLegacyTest, SwitchesOtherThanZeroOrOneAreRefusedByName)
+{
+    const struct {
+        OldNeuron old;
+        const char* message;
+    } cases[] = {
+        {{.zapped = 2}, "2 for the zapped switch"},
+        {{.poisson = -1}, "-1 for the Poisson distribution switch"},
+        {{.zapped = 0, .poisson = 2146959360}, "2146959360 for the Poisson distribution switch"},
+    };
+    const CArchiveVersionGuard guard(1, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CNetworkNeuron n;
+        CArchive ar(OldNeuronBytes(c.old));
+        try {
+            n.Serialize(ar);
+            ADD_FAILURE() << "read";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.UserMessage(), QStringLiteral("The file holds %1, which must lie between 0 and 1. The file "
+                                                      "cannot be read.")
+                                           .arg(QLatin1String(c.message)));
+        }
     }
 }
 

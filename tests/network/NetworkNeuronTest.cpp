@@ -277,6 +277,35 @@ TEST_F(NetworkNeuronTest, ArchiveRoundTripAndTooNewVersion)
     EXPECT_EQ(z.m_dSpontInterval[4], 20);
 }
 
+// The neuron's switches and one of its core's, refused by name.
+TEST_F(NetworkNeuronTest, SwitchesOtherThanZeroOrOneAreRefusedByName)
+{
+    const struct {
+        std::function<void(CNetworkNeuron&)> spoil;
+        const char* message;
+    } cases[] = {
+        {[](CNetworkNeuron& m) { m.m_bZapped = 2; }, "2 for the zapped switch"},
+        {[](CNetworkNeuron& m) { m.m_nSpontDist[25] = -1; }, "-1 for the Poisson distribution switch"},
+        {[](CNetworkNeuron& m) { m.m_bCompartment = 2146959360; }, "2146959360 for the compartment switch"},
+        {[](CNetworkNeuron& m) { m.m_bCylinder = 2; }, "2 for the cylinder switch"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CNetworkNeuron written;
+        c.spoil(written);
+        CNetworkNeuron back;
+        CArchive ar(Stored(written));
+        try {
+            back.Serialize(ar);
+            ADD_FAILURE() << "read";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.UserMessage(),
+                      QStringLiteral("The file holds %1, which must lie between 0 and 1. The file cannot be read.")
+                          .arg(QLatin1String(c.message)));
+        }
+    }
+}
+
 // The zapped state and the spontaneous inputs are read whatever one of them is set (the
 // first byte, one in the middle, the last), and a neuron read from one with none set loses
 // the inputs it held.

@@ -59,10 +59,10 @@ template <class Fields> void ReadSpontaneous(Fields& f, CNetworkNeuron& n)
         std::fill(std::begin(n.m_nSpontDist), std::end(n.m_nSpontDist), 0);
         return;
     }
-    n.m_bZapped = f.Int();
+    n.m_bZapped = CheckSwitch("zapped switch", f.Int());
     for (int i = 0; i < CNetworkNeuron::kTypes; ++i) {
         n.m_dSpontInterval[i] = ValidInterval(f.Double());
-        n.m_nSpontDist[i] = f.Int();
+        n.m_nSpontDist[i] = CheckSwitch("Poisson distribution switch", f.Int());
     }
 }
 } // namespace
@@ -96,15 +96,18 @@ void CNetworkNeuron::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar.Write(kNeuronMarker);
         CBaseNeuron::Serialize(ar);
-        ar << kVersion << m_bZapped;
-        for (int i = 0; i < kTypes; ++i)
-            ar << m_dSpontInterval[i] << m_nSpontDist[i];
+        ar << kVersion;
+        ar.WriteSwitch(m_bZapped);
+        for (int i = 0; i < kTypes; ++i) {
+            ar << m_dSpontInterval[i];
+            ar.WriteSwitch(m_nSpontDist[i]);
+        }
         for (double v : m_dLegacy)
             ar << v;
         ar << std::int32_t(m_fillColour) << std::int32_t(m_secondColour) << m_dV;
         for (const CNumericSpinProps& record : *m_spinSpont)
             record.Write(ar);
-        ar << m_bCompartment;
+        ar.WriteSwitch(m_bCompartment);
         return;
     }
     // Read, not compared.
@@ -129,7 +132,7 @@ void CNetworkNeuron::Serialize(CArchive& ar)
     if (version >= 1)
         spontRun.Read(ar, m_spinSpont);
     if (version >= 2)
-        m_bCompartment = ar.ReadInt();
+        ReadSwitch(ar, m_bCompartment, "compartment switch");
 }
 
 namespace {
