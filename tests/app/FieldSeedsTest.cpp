@@ -2,11 +2,13 @@
 // each is refused with a message that names the field and the value.
 #include "SeedSupport.h"
 
+#include "membrane/BaseNeuron.h"
 #include "modelbase/ArchiveState.h"
 #include "models/advhh/AdvHHData.h"
 #include "models/cable/CableData.h"
 #include "models/goldman/GoldmanData.h"
 #include "models/hh/HHData.h"
+#include "models/network/core/NetworkNeuron.h"
 #include "models/patch/PatchData.h"
 #include "models/wilcow/WilCowData.h"
 #include "scope/ScrollingScopeData.h"
@@ -30,6 +32,18 @@ template <class Data> QString Refusal(const char* target, const char* seed, bool
     try {
         CArchive in(bytes.mid(layoutByte ? 1 : 0));
         data.Serialize(in);
+    } catch (const CArchiveException& e) {
+        return e.UserMessage();
+    }
+    return QStringLiteral("loaded");
+}
+
+// The message of a refusal of a seed read whole by the reader given, or "loaded".
+template <class Read> QString RefusalOf(const char* target, const char* seed, Read read)
+{
+    const CArchiveVersionGuard guard;
+    try {
+        read(testsupport::FuzzSeed(target, QLatin1String(seed)));
     } catch (const CArchiveException& e) {
         return e.UserMessage();
     }
@@ -83,6 +97,23 @@ TEST(FieldSeedsTest, EachIsRefusedByNameAndValue)
               Holds("2", "Cd switch", "must lie between 0 and 1"));
     EXPECT_EQ(Refusal<CAdvHHData>("advhh_archive", "synapse-quantal-switch-2"),
               Holds("2", "quantal switch", "must lie between 0 and 1"));
+    // A neuron, a channel and a network neuron each neither on nor off.
+    EXPECT_EQ(RefusalOf("neuron_archive", "integrate-and-fire-switch-2",
+                        [](const QByteArray& bytes) {
+                            CBaseNeuron neuron;
+                            ReadNeuronArchive(bytes, neuron);
+                        }),
+              Holds("2", "integrate-and-fire switch", "must lie between 0 and 1"));
+    EXPECT_EQ(RefusalOf("channel_archive", "requires-activation-switch-2",
+                        [](const QByteArray& bytes) { ReadChannelArchive(bytes); }),
+              Holds("2", "requires activation switch", "must lie between 0 and 1"));
+    EXPECT_EQ(RefusalOf("network_neuron", "compartment-switch-2",
+                        [](const QByteArray& bytes) {
+                            CNetworkNeuron neuron;
+                            CArchive in(bytes);
+                            neuron.Serialize(in);
+                        }),
+              Holds("2", "compartment switch", "must lie between 0 and 1"));
 }
 
 } // namespace
