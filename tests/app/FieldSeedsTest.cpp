@@ -6,6 +6,7 @@
 #include "models/cable/CableData.h"
 #include "models/goldman/GoldmanData.h"
 #include "models/hh/HHData.h"
+#include "models/network/core/SynapseTables.h"
 #include "models/patch/PatchData.h"
 #include "models/wilcow/WilCowData.h"
 #include "scope/ScrollingScopeData.h"
@@ -13,6 +14,18 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The message of data's refusal of the bytes, or "loaded".
+template <class Data> QString RefusalOf(Data& data, const QByteArray& bytes)
+{
+    try {
+        CArchive in(bytes);
+        data.Serialize(in);
+    } catch (const CArchiveException& e) {
+        return e.UserMessage();
+    }
+    return QStringLiteral("loaded");
+}
 
 // The message of a refusal, or "loaded". The seeds of most targets start with a byte that
 // chooses the layout.
@@ -26,13 +39,17 @@ template <class Data> QString Refusal(const char* target, const char* seed, bool
     Data data;
     if constexpr (std::is_same_v<Data, CScrollingScopeData>)
         data.m_nAxisCount = CScopeData::kAxes;
-    try {
-        CArchive in(bytes.mid(layoutByte ? 1 : 0));
-        data.Serialize(in);
-    } catch (const CArchiveException& e) {
-        return e.UserMessage();
-    }
-    return QStringLiteral("loaded");
+    return RefusalOf(data, bytes.mid(layoutByte ? 1 : 0));
+}
+
+// The same for a synapse type, whose seed's first byte chooses the kind and, with 4, the
+// older layout.
+template <class Type> QString SynapseRefusal(const char* seed)
+{
+    const QByteArray bytes = testsupport::FuzzSeed("synapse_types", QLatin1String(seed));
+    const CArchiveVersionGuard guard(bytes.at(0) & 4 ? 1 : kCurrentFileVersion);
+    Type type;
+    return RefusalOf(type, bytes.mid(1));
 }
 
 QString Holds(const char* value, const char* field, const char* rule)
@@ -77,6 +94,12 @@ TEST(FieldSeedsTest, EachIsRefusedByNameAndValue)
     // Neither regulated nor passive chloride.
     EXPECT_EQ(Refusal<CGoldmanData>("goldman_archive", "passive-chloride-switch-2"),
               Holds("2", "passive chloride distribution switch", "must lie between 0 and 1"));
+    // A gap junction neither rectifying nor not; in the older layout, a block neither on
+    // nor off.
+    EXPECT_EQ(SynapseRefusal<CNetworkElectricalSynapse>("rectifying-switch-2"),
+              Holds("2", "rectifying switch", "must lie between 0 and 1"));
+    EXPECT_EQ(SynapseRefusal<CNetworkSpikingSynapse>("older-voltage-dependent-switch-2"),
+              Holds("2", "voltage dependent switch", "must lie between 0 and 1"));
 }
 
 } // namespace
