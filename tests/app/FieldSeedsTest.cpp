@@ -9,17 +9,17 @@
 #include "models/network/core/SynapseTables.h"
 #include "models/patch/PatchData.h"
 #include "models/wilcow/WilCowData.h"
+#include "scope/DatTrace.h"
 #include "scope/ScrollingScopeData.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The message of data's refusal of the bytes, or "loaded".
-template <class Data> QString RefusalOf(Data& data, const QByteArray& bytes)
+// The message of data's refusal of what the archive holds next, or "loaded".
+template <class Data> QString RefusalOf(Data& data, CArchive& in)
 {
     try {
-        CArchive in(bytes);
         data.Serialize(in);
     } catch (const CArchiveException& e) {
         return e.UserMessage();
@@ -39,7 +39,21 @@ template <class Data> QString Refusal(const char* target, const char* seed, bool
     Data data;
     if constexpr (std::is_same_v<Data, CScrollingScopeData>)
         data.m_nAxisCount = CScopeData::kAxes;
-    return RefusalOf(data, bytes.mid(layoutByte ? 1 : 0));
+    CArchive in(bytes.mid(layoutByte ? 1 : 0));
+    return RefusalOf(data, in);
+}
+
+// The recorded trace that follows the scope data in the scope target's seeds.
+QString TraceRefusal(const char* seed)
+{
+    const QByteArray bytes = testsupport::FuzzSeed("scope_data", QLatin1String(seed));
+    const CArchiveVersionGuard guard;
+    CScrollingScopeData scope;
+    scope.m_nAxisCount = CScopeData::kAxes;
+    CArchive in(bytes.mid(1));
+    scope.Serialize(in);
+    CDatTrace trace;
+    return RefusalOf(trace, in);
 }
 
 // The same for a synapse type, whose seed's first byte chooses the kind and, with 4, the
@@ -49,7 +63,8 @@ template <class Type> QString SynapseRefusal(const char* seed)
     const QByteArray bytes = testsupport::FuzzSeed("synapse_types", QLatin1String(seed));
     const CArchiveVersionGuard guard(bytes.at(0) & 4 ? 1 : kCurrentFileVersion);
     Type type;
-    return RefusalOf(type, bytes.mid(1));
+    CArchive in(bytes.mid(1));
+    return RefusalOf(type, in);
 }
 
 QString Holds(const char* value, const char* field, const char* rule)
@@ -80,6 +95,8 @@ TEST(FieldSeedsTest, EachIsRefusedByNameAndValue)
     };
     for (const auto& c : scopeCases)
         EXPECT_EQ(Refusal<CScrollingScopeData>("scope_data", c.seed), c.message) << c.seed;
+    // A trace neither taking part in the run nor not.
+    EXPECT_EQ(TraceRefusal("trace-active-switch-2"), Holds("2", "trace active switch", "must lie between 0 and 1"));
     // The high word of a NaN, read as a switch: TEA neither on nor off.
     EXPECT_EQ(Refusal<CHHData>("hh_archive", "tea-switch-nan-high-word"),
               Holds("2146959360", "TEA switch", "must lie between 0 and 1"));
