@@ -16,6 +16,42 @@ namespace {
 // The option switches as the block stores them, by number; 0 is a reserved word.
 constexpr int kStoredSwitches[] = {2,  5, 4,  3,  7,  1,  6,  8,  9,  10, 0, 0, 0, 0, 0, 18, 14, 22,
                                    23, 0, 15, 17, 20, 21, 16, 19, 25, 0,  0, 0, 0, 0, 0, 0,  0,  24};
+// The refusal's name of option switch n. The channel options take three values; switch 13
+// and switches 26 and 27 are set by no edit and are kept as they are.
+constexpr const char* kSwitchNames[CAdvHHData::kSwitches + 1] = {
+    nullptr,
+    "clamp mode choice switch",
+    "selected only switch",
+    nullptr,
+    "show synapses switch",
+    "drugs switch",
+    "extracellular Ca switch",
+    "passive switch",
+    "calcium control switch",
+    "sodium control switch",
+    "size switch",
+    "traces switch",
+    "manual stimulus switch",
+    nullptr,
+    "channel properties puzzle switch",
+    "drug properties puzzle switch",
+    "[Ca] external puzzle switch",
+    "passive properties puzzle switch",
+    "derived params puzzle switch",
+    "neuron diameter puzzle switch",
+    "calcium control puzzle switch",
+    "sodium control puzzle switch",
+    "direct block puzzle switch",
+    "add/delete puzzle switch",
+    "synapse properties puzzle switch",
+    "trace display puzzle switch",
+    nullptr,
+    nullptr,
+};
+constexpr const char* kTypeShownSwitch = "trace shown switch";
+constexpr const char* kCadmiumSwitch = "Cd switch";
+constexpr const char* kDrugSwitch = "drug switch";
+constexpr const char* kAdaptiveSwitch = "adaptive step switch";
 constexpr int kOlderTraceTypes = 9;
 constexpr int kMaxAxisSize = 9;
 // The smallest step a run accepts: below it a sweep would take billions of steps.
@@ -34,6 +70,22 @@ void Reserved(CArchive& ar, int count)
         else
             ar.ReadInt();
     }
+}
+
+// Option switch n of the model, written as a switch where it is one.
+void WriteOption(CArchive& ar, int n, std::int32_t value)
+{
+    if (kSwitchNames[n])
+        ar.WriteSwitch(value);
+    else
+        ar << value;
+}
+
+// Option switch n as read, refused by name where it is a switch unless not checked.
+std::int32_t ReadOption(CArchive& ar, int n, bool checked = true)
+{
+    const std::int32_t value = ar.ReadInt();
+    return checked && kSwitchNames[n] ? CheckSwitch(kSwitchNames[n], value) : value;
 }
 
 void ReservedDoubles(CArchive& ar, int count)
@@ -83,11 +135,14 @@ void CAdvHHData::Serialize(CArchive& ar)
 void CAdvHHData::WriteBody(CArchive& ar)
 {
     for (int n : kStoredSwitches)
-        ar << (n ? Switch(n) : std::int32_t(0));
+        WriteOption(ar, n, n ? Switch(n) : 0);
     ar << std::int32_t(0);
-    for (int type = 0; type < kTraceTypes; ++type)
-        ar << std::int32_t(0) << m_bTypeShown[VOLTAGE_CLAMP][type] << m_bTypeShown[CURRENT_CLAMP][type]
-           << std::int32_t(m_crType[type]);
+    for (int type = 0; type < kTraceTypes; ++type) {
+        ar << std::int32_t(0);
+        ar.WriteSwitch(m_bTypeShown[VOLTAGE_CLAMP][type]);
+        ar.WriteSwitch(m_bTypeShown[CURRENT_CLAMP][type]);
+        ar << std::int32_t(m_crType[type]);
+    }
     ar << Switch(26) << Switch(27);
     SaveAxisRanges();
     for (int a = 0; a < kAxes; ++a) {
@@ -96,16 +151,21 @@ void CAdvHHData::WriteBody(CArchive& ar)
         ar << m_nAxisSize[VOLTAGE_CLAMP][a] << m_nAxisSize[CURRENT_CLAMP][a] << m_fTop[CURRENT_CLAMP][a]
            << m_fBottom[CURRENT_CLAMP][a] << m_fTop[VOLTAGE_CLAMP][a] << m_fBottom[VOLTAGE_CLAMP][a];
     }
-    ar << m_bCadmium;
-    for (const Drug& drug : m_drugs)
-        ar << drug.applied << drug.list << drug.name;
+    ar.WriteSwitch(m_bCadmium);
+    for (const Drug& drug : m_drugs) {
+        ar.WriteSwitch(drug.applied);
+        ar << drug.list << drug.name;
+    }
     ar << m_nClampMode;
     ExchangeValues(ar, ParamTable(), *this);
     Reserved(ar, 2);
     ar << m_dTriggerLevel << m_dPreTrigger;
     ReservedDoubles(ar, 2);
     Reserved(ar, 4);
-    ar << Switch(11) << Switch(12) << Switch(13) << m_dSettling << m_dSpare << m_bAdaptive;
+    for (int n : {11, 12, 13})
+        WriteOption(ar, n, Switch(n));
+    ar << m_dSettling << m_dSpare;
+    ar.WriteSwitch(m_bAdaptive);
     for (double limit : m_dAdaptive)
         ar << limit;
     ar << ExtracellularCa;
@@ -116,7 +176,7 @@ void CAdvHHData::WriteBody(CArchive& ar)
     for (const auto& trace : m_traces)
         trace->Serialize(ar);
     ExchangeRecords(ar, ParamTable(), *this);
-    ar << m_bUserEqnChoice << m_bCCExpression << m_strCCExpression << m_bVCExpression << m_strVCExpression;
+    ExchangeExpressions(ar);
     ar << std::int32_t(m_sampleTimes.size());
     for (const std::vector<float>& sweep : m_sampleTimes) {
         ar << std::int32_t(sweep.size());
@@ -128,7 +188,8 @@ void CAdvHHData::WriteBody(CArchive& ar)
 void CAdvHHData::ReadBody(CArchive& ar, int version)
 {
     for (int n : kStoredSwitches) {
-        const std::int32_t value = ar.ReadInt();
+        // Older files' words for the two permissions they lacked are not checked.
+        const std::int32_t value = ReadOption(ar, n, version >= 5 || (n != PZ_DERIVED && n != PZ_TRACES));
         if (n)
             Switch(n) = value;
     }
@@ -139,7 +200,8 @@ void CAdvHHData::ReadBody(CArchive& ar, int version)
     const int types = version >= 4 ? kTraceTypes : kOlderTraceTypes;
     for (int type = 0; type < types; ++type) {
         ar.ReadInt();
-        ar >> m_bTypeShown[VOLTAGE_CLAMP][type] >> m_bTypeShown[CURRENT_CLAMP][type];
+        ReadSwitch(ar, m_bTypeShown[VOLTAGE_CLAMP][type], kTypeShownSwitch);
+        ReadSwitch(ar, m_bTypeShown[CURRENT_CLAMP][type], kTypeShownSwitch);
         m_crType[type] = COLORREF(ar.ReadInt());
     }
     ar >> Switch(26) >> Switch(27);
@@ -161,18 +223,22 @@ void CAdvHHData::ReadBody(CArchive& ar, int version)
             m_fDefBottom[mode][a] = m_fBottom[mode][a];
         }
     }
-    ar >> m_bCadmium;
-    for (Drug& drug : m_drugs)
-        ar >> drug.applied >> drug.list >> drug.name;
+    ReadSwitch(ar, m_bCadmium, kCadmiumSwitch);
+    for (Drug& drug : m_drugs) {
+        ReadSwitch(ar, drug.applied, kDrugSwitch);
+        ar >> drug.list >> drug.name;
+    }
     ar >> m_nClampMode;
     ExchangeValues(ar, ParamTable(), *this);
     Reserved(ar, 2);
     ar >> m_dTriggerLevel >> m_dPreTrigger;
     ReservedDoubles(ar, 2);
     Reserved(ar, 4);
-    ar >> Switch(11) >> Switch(12) >> Switch(13) >> m_dSettling;
+    for (int n : {11, 12, 13})
+        Switch(n) = ReadOption(ar, n);
+    ar >> m_dSettling;
     m_dSpare = ReadFinite(ar, "spare value");
-    ar >> m_bAdaptive;
+    ReadSwitch(ar, m_bAdaptive, kAdaptiveSwitch);
     for (double& limit : m_dAdaptive)
         ar >> limit;
     // The shared value changes only once the whole block has been read.
@@ -189,7 +255,7 @@ void CAdvHHData::ReadBody(CArchive& ar, int version)
     if (version > 0)
         ExchangeRecords(ar, ParamTable(), *this);
     if (version > 1)
-        ar >> m_bUserEqnChoice >> m_bCCExpression >> m_strCCExpression >> m_bVCExpression >> m_strVCExpression;
+        ExchangeExpressions(ar);
     if (version > 2) {
         const std::int32_t sweeps = ReadElementCount(ar, 4, "count of sweeps");
         m_sampleTimes.assign(size_t(sweeps), {});
@@ -203,6 +269,21 @@ void CAdvHHData::ReadBody(CArchive& ar, int version)
         throw Refusal(
             QString::asprintf("The file holds an extracellular calcium concentration of %g mM.", extracellularCa));
     ExtracellularCa = extracellularCa;
+}
+
+void CAdvHHData::ExchangeExpressions(CArchive& ar)
+{
+    paramkit::ExchangeSwitch(ar, m_bUserEqnChoice, "user equation choice switch");
+    paramkit::ExchangeSwitch(ar, m_bCCExpression, "current-clamp expression switch");
+    if (ar.IsStoring())
+        ar << m_strCCExpression;
+    else
+        ar >> m_strCCExpression;
+    paramkit::ExchangeSwitch(ar, m_bVCExpression, "voltage-clamp expression switch");
+    if (ar.IsStoring())
+        ar << m_strVCExpression;
+    else
+        ar >> m_strVCExpression;
 }
 
 void CAdvHHData::CheckLoadedValues()

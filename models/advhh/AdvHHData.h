@@ -260,5 +260,7 @@ private:
     int GateCount() const;
     void WriteBody(CArchive& ar);
     void ReadBody(CArchive& ar, int version);
+    // The user equation choice and the two clamp expressions with their switches.
+    void ExchangeExpressions(CArchive& ar);
     void CheckLoadedValues();
 };

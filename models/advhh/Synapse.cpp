@@ -92,6 +92,14 @@ constexpr int kStoredRecordOrder[] = {
     CSynapse::kSpinPoolSize,        CSynapse::kSpinCount,
 };
 
+// The names of the switches the current and the older layout share.
+constexpr const char* kTraceSwitch = "synapse trace switch";
+constexpr const char* kActiveSwitch = "synapse active switch";
+constexpr const char* kRepeatSwitch = "synapse repeat switch";
+constexpr const char* kVoltDepSwitch = "make voltage dependent switch";
+constexpr const char* kCaDependentSwitch = "[Ca]ext dependent switch";
+constexpr const char* kQuantalSwitch = "quantal switch";
+
 // The shortest time constant a zero duration from an older file is given.
 constexpr double kMinTau = 1e-6;
 
@@ -368,15 +376,17 @@ void CSynapse::Serialize(CArchive& ar)
     SynapseCaSettings& ca = *m_pCa;
     if (ar.IsStoring()) {
         ar << QStringLiteral("start CSynapse") << kVersion;
-        for (std::int32_t flag : m_bTraceFlags)
-            ar << flag;
-        ar << m_bActive << m_bRepeat << m_strName << m_dLatency << m_dInterval;
+        ExchangeTimingSwitches(ar);
+        ar << m_strName << m_dLatency << m_dInterval;
         ar << m_dEquilibrium << m_dDuration << m_dDecayTau << m_dRiseTau << m_dRiseFraction;
         ar << m_dCondDensity << m_dFacilitation << m_dFacilTau << m_dFractionCa << m_dFractionNa;
-        ar << m_bDecrease << m_bVoltDep << m_dUnblockMultiple << m_dFullUnblockV << m_dThresholdUnblockV;
+        ExchangeEffectSwitches(ar);
+        ar << m_dUnblockMultiple << m_dFullUnblockV << m_dThresholdUnblockV;
         ar << m_nDepForm << m_strEquation;
-        ar << ca.m_bDependent << ca.m_dCeiling << ca.m_dReleaseFactor;
-        ar << m_bQuantal << m_dMeanContent << m_nPoolSize;
+        paramkit::ExchangeSwitch(ar, ca.m_bDependent, kCaDependentSwitch);
+        ar << ca.m_dCeiling << ca.m_dReleaseFactor;
+        paramkit::ExchangeSwitch(ar, m_bQuantal, kQuantalSwitch);
+        ar << m_dMeanContent << m_nPoolSize;
         ar << std::int32_t(m_quantalCounts.size());
         for (std::int32_t n : m_quantalCounts)
             ar << n;
@@ -391,9 +401,7 @@ void CSynapse::Serialize(CArchive& ar)
     ar >> tag;
     const int version = ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CSynapse::Serialize");
-    for (std::int32_t& flag : m_bTraceFlags)
-        ar >> flag;
-    ar >> m_bActive >> m_bRepeat;
+    ExchangeTimingSwitches(ar);
     if (version < 2)
         ar.ReadInt();
     ar >> m_strName;
@@ -411,15 +419,15 @@ void CSynapse::Serialize(CArchive& ar)
     m_dFractionCa = finite("Ca fraction of a synapse");
     if (version >= 2)
         m_dFractionNa = finite("Na fraction of a synapse");
-    ar >> m_bDecrease >> m_bVoltDep;
+    ExchangeEffectSwitches(ar);
     m_dUnblockMultiple = finite("unblock multiple of a synapse");
     m_dFullUnblockV = finite("full unblock potential of a synapse");
     m_dThresholdUnblockV = finite("threshold unblock potential of a synapse");
     ar >> m_nDepForm >> m_strEquation;
-    ar >> ca.m_bDependent;
+    ReadSwitch(ar, ca.m_bDependent, kCaDependentSwitch);
     ca.m_dCeiling = finite("Ca ceiling of a synapse");
     ca.m_dReleaseFactor = finite("Ca release factor of a synapse");
-    ar >> m_bQuantal;
+    ReadSwitch(ar, m_bQuantal, kQuantalSwitch);
     m_dMeanContent = finite("mean quantal content of a synapse");
     ar >> m_nPoolSize;
     const std::int32_t counts = ar.ReadInt();
@@ -438,6 +446,20 @@ void CSynapse::Serialize(CArchive& ar)
         ar >> m_nCount;
     ar >> tag;
     CheckLoaded();
+}
+
+void CSynapse::ExchangeTimingSwitches(CArchive& ar)
+{
+    for (std::int32_t& flag : m_bTraceFlags)
+        paramkit::ExchangeSwitch(ar, flag, kTraceSwitch);
+    paramkit::ExchangeSwitch(ar, m_bActive, kActiveSwitch);
+    paramkit::ExchangeSwitch(ar, m_bRepeat, kRepeatSwitch);
+}
+
+void CSynapse::ExchangeEffectSwitches(CArchive& ar)
+{
+    paramkit::ExchangeSwitch(ar, m_bDecrease, "synapse decrease switch");
+    paramkit::ExchangeSwitch(ar, m_bVoltDep, kVoltDepSwitch);
 }
 
 void CSynapse::ReadSpinRecords(CArchive& ar, int version)
@@ -472,24 +494,28 @@ void CSynapse::SerializeRecord(CArchive& ar)
         ar >> v;
         return std::int32_t(v);
     };
+    // The flags kept as they stand must be switches; the others are read as non-zero.
+    const auto switchFlag = [&flag](const char* what) { return CheckSwitch(what, flag()); };
+    const auto traceFlag = [&ar](std::int32_t& v) { ReadSwitch(ar, v, kTraceSwitch); };
     const auto skip = [&ar] {
         double v = 0;
         ar >> v;
     };
-    m_bActive = flag();
+    m_bActive = switchFlag(kActiveSwitch);
     ar >> m_dLatency;
-    m_bRepeat = flag();
+    m_bRepeat = switchFlag(kRepeatSwitch);
     ar >> m_dInterval >> m_strName >> m_dEquilibrium >> m_dDuration >> m_dCondDensity >> m_dFacilitation >> m_dFacilTau;
     m_bDecrease = flag() == 0 ? 1 : 0;
-    ar >> m_bTraceFlags[0] >> m_bTraceFlags[2] >> m_bTraceFlags[1] >> m_bTraceFlags[3];
-    m_bVoltDep = flag();
+    for (int i : {0, 2, 1, 3})
+        traceFlag(m_bTraceFlags[i]);
+    m_bVoltDep = switchFlag(kVoltDepSwitch);
     for (int i = 0; i < 4; ++i)
         skip();
     const std::int32_t caFlag = flag();
     ar >> m_dFractionCa;
     if (caFlag == 0)
         m_dFractionCa = 0;
-    m_bQuantal = flag();
+    m_bQuantal = switchFlag(kQuantalSwitch);
     ar >> m_dMeanContent;
     m_nPoolSize = flag();
     m_nShape = flag() ? kSquare : kDualExp;

@@ -145,6 +145,9 @@ private:
     double TimeCourse(double t) const;
     // The conductance split among the carriers; returns the reversal term.
     double Carriers(double g, double* caSum, double* naSum, double eCa, double eNa, double v);
+    // The trace flags, active and repeat; then decrease and voltage dependent.
+    void ExchangeTimingSwitches(CArchive& ar);
+    void ExchangeEffectSwitches(CArchive& ar);
     void ReadSpinRecords(CArchive& ar, int version);
     void CheckLoaded();
 

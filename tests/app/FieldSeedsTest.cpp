@@ -3,6 +3,7 @@
 #include "SeedSupport.h"
 
 #include "modelbase/ArchiveState.h"
+#include "models/advhh/AdvHHData.h"
 #include "models/cable/CableData.h"
 #include "models/goldman/GoldmanData.h"
 #include "models/hh/HHData.h"
@@ -117,6 +118,11 @@ TEST(FieldSeedsTest, EachIsRefusedByNameAndValue)
               Holds("2", "rectifying switch", "must lie between 0 and 1"));
     EXPECT_EQ(SynapseRefusal<CNetworkSpikingSynapse>("older-voltage-dependent-switch-2"),
               Holds("2", "voltage dependent switch", "must lie between 0 and 1"));
+    // Cadmium neither applied nor not: the synapse types took it as off, the channels as on.
+    EXPECT_EQ(Refusal<CAdvHHData>("advhh_archive", "cadmium-switch-2"),
+              Holds("2", "Cd switch", "must lie between 0 and 1"));
+    EXPECT_EQ(Refusal<CAdvHHData>("advhh_archive", "synapse-quantal-switch-2"),
+              Holds("2", "quantal switch", "must lie between 0 and 1"));
 }
 
 } // namespace

@@ -328,6 +328,155 @@ TEST_F(AdvHHArchiveTest, SynapseValuesThatBreakTheScheduleAreRefused)
     }
 }
 
+namespace {
+
+QString SwitchRefusal(const char* value, const char* name)
+{
+    return QStringLiteral("The file holds %1 for the %2 switch, which must lie between 0 and 1. The file cannot be "
+                          "read.")
+        .arg(QLatin1String(value), QLatin1String(name));
+}
+
+QByteArray U16(std::uint16_t v)
+{
+    return QByteArray(reinterpret_cast<const char*>(&v), 2);
+}
+
+struct LegacySwitches {
+    std::uint16_t active = 1, repeat = 0, increase = 5, voltDep = 0, caFlag = 3, quantal = 1, square = 9;
+    std::int32_t trace = 1;
+};
+
+// The older layout's record of a type: the flags it converts (increase, calcium, square)
+// are read as non-zero, the others are switches.
+QByteArray LegacySynapseRecord(const LegacySwitches& f)
+{
+    QByteArray b = WideString(QStringLiteral("Neuron Synapse")) + U16(f.active) + F64(10) + U16(f.repeat) + F64(20);
+    b += WideString(QStringLiteral("Nicotinic ACh")) + F64s({0, 2, 0.1, 1.3, 20}) + U16(f.increase);
+    b += I32s({1, f.trace, 0, 1}) + U16(f.voltDep) + F64s({1, 2, 3, 4});
+    b += U16(f.caFlag) + F64(0.25) + U16(f.quantal) + F64(5) + U16(50) + U16(f.square) + F64(0) + F64(0);
+    return b + I32(0x000080) + I32(1234);
+}
+
+// The refusal of a model's block, or nothing when it loads.
+QString LoadMessage(const QByteArray& bytes)
+{
+    CAdvHHData read;
+    try {
+        Load(read, bytes);
+    } catch (const CArchiveException& e) {
+        return e.UserMessage();
+    }
+    return QString();
+}
+
+QString SynapseMessage(const QByteArray& bytes, bool legacy)
+{
+    CSynapse s;
+    CArchive in(bytes);
+    try {
+        if (legacy)
+            s.SerializeRecord(in);
+        else
+            s.Serialize(in);
+    } catch (const CArchiveException& e) {
+        return e.UserMessage();
+    }
+    EXPECT_TRUE(in.AtEnd());
+    return QString();
+}
+
+} // namespace
+
+TEST_F(AdvHHArchiveTest, SynapseSwitchesOtherThanZeroOrOneAreRefusedByName)
+{
+    using F = SynapseFields;
+    using L = LegacySwitches;
+    const struct {
+        int version; // -1: the older layout's record
+        std::function<void(F&)> change;
+        std::function<void(L&)> legacy;
+        QString message;
+    } cases[] = {
+        {3, [](F& f) { f.traceFlags[1] = 2; }, {}, SwitchRefusal("2", "synapse trace")},
+        {3, [](F& f) { f.active = -1; }, {}, SwitchRefusal("-1", "synapse active")},
+        {3, [](F& f) { f.repeat = 2146959360; }, {}, SwitchRefusal("2146959360", "synapse repeat")},
+        {3, [](F& f) { f.decrease = 2; }, {}, SwitchRefusal("2", "synapse decrease")},
+        {3, [](F& f) { f.voltDep = -1; }, {}, SwitchRefusal("-1", "make voltage dependent")},
+        {3, [](F& f) { f.caDependent = 2; }, {}, SwitchRefusal("2", "[Ca]ext dependent")},
+        {3, [](F& f) { f.quantal = 2146959360; }, {}, SwitchRefusal("2146959360", "quantal")},
+        {1, [](F& f) { f.repeat = 2; }, {}, SwitchRefusal("2", "synapse repeat")},
+        {0, [](F& f) { f.traceFlags[3] = -1; }, {}, SwitchRefusal("-1", "synapse trace")},
+        {-1, {}, [](L& f) { f.active = 2; }, SwitchRefusal("2", "synapse active")},
+        {-1, {}, [](L& f) { f.repeat = 65535; }, SwitchRefusal("65535", "synapse repeat")},
+        {-1, {}, [](L& f) { f.trace = 2146959360; }, SwitchRefusal("2146959360", "synapse trace")},
+        {-1, {}, [](L& f) { f.voltDep = 2; }, SwitchRefusal("2", "make voltage dependent")},
+        {-1, {}, [](L& f) { f.quantal = 2; }, SwitchRefusal("2", "quantal")},
+        {-1, {}, {}, QString()},
+        {3, [](F& f) { f.active = f.repeat = f.decrease = f.voltDep = f.caDependent = f.quantal = 0; }, {}, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        SCOPED_TRACE(c.version);
+        F f;
+        L l;
+        if (c.change)
+            c.change(f);
+        if (c.legacy)
+            c.legacy(l);
+        const bool legacy = c.version < 0;
+        EXPECT_EQ(SynapseMessage(legacy ? LegacySynapseRecord(l) : SynapseArchive(c.version, f), legacy), c.message);
+    }
+}
+
+// The model's switches, each block's and its synapse types', refused by name in the
+// current version and an older one; the channel options and the words no edit sets are
+// kept as they stand.
+TEST_F(AdvHHArchiveTest, BlockSwitchesOtherThanZeroOrOneAreRefusedByName)
+{
+    using D = CAdvHHData;
+    const struct {
+        std::function<void(D&)> change;
+        QString message;
+    } cases[] = {
+        {[](D& d) { d.Switch(D::SW_CLAMP_CHOICE) = 2; }, SwitchRefusal("2", "clamp mode choice")},
+        {[](D& d) { d.Switch(D::SW_MANUAL_STIM) = 2146959360; }, SwitchRefusal("2146959360", "manual stimulus")},
+        {[](D& d) { d.Switch(D::PZ_SYNAPSE_PROPS) = -1; }, SwitchRefusal("-1", "synapse properties puzzle")},
+        {[](D& d) { d.Switch(D::PZ_TRACES) = 2; }, SwitchRefusal("2", "trace display puzzle")},
+        {[](D& d) { d.m_bTypeShown[D::CURRENT_CLAMP][10] = 2; }, SwitchRefusal("2", "trace shown")},
+        {[](D& d) { d.m_bCadmium = -1; }, SwitchRefusal("-1", "Cd")},
+        {[](D& d) { d.m_drugs[4].applied = 2; }, SwitchRefusal("2", "drug")},
+        {[](D& d) { d.m_bAdaptive = 2146959360; }, SwitchRefusal("2146959360", "adaptive step")},
+        {[](D& d) { d.m_bUserEqnChoice = 2; }, SwitchRefusal("2", "user equation choice")},
+        {[](D& d) { d.m_bCCExpression = -1; }, SwitchRefusal("-1", "current-clamp expression")},
+        {[](D& d) { d.m_bVCExpression = 2; }, SwitchRefusal("2", "voltage-clamp expression")},
+        {[](D& d) { d.m_synapses[4].m_bQuantal = 2; }, SwitchRefusal("2", "quantal")},
+        {[](D& d) {
+             d.Switch(D::SW_CHANNEL_OPTIONS) = D::CHANNELS_NONE;
+             d.Switch(13) = 5;
+             d.Switch(26) = 7;
+             d.Switch(27) = -1;
+         },
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        CAdvHHData data;
+        c.change(data);
+        EXPECT_EQ(LoadMessage(Store(data)), c.message);
+    }
+    // An older version: its switches are held alike, but for the words of the two
+    // permissions it lacked.
+    BlockFields older;
+    older.cadmium = 2;
+    EXPECT_EQ(LoadMessage(AdvHHBlock(3, older)), SwitchRefusal("2", "Cd"));
+    older.cadmium = 0;
+    older.flag18 = 2;
+    older.flag25 = -1;
+    EXPECT_EQ(LoadMessage(AdvHHBlock(4, older)), QString());
+    EXPECT_EQ(LoadMessage(AdvHHBlock(5, older)), SwitchRefusal("2", "derived params puzzle"));
+}
+
 TEST_F(AdvHHArchiveTest, StoredNeuronLoadsWithIntegrateAndFireOff)
 {
     CAdvHHData data;
@@ -345,14 +494,7 @@ TEST_F(AdvHHArchiveTest, ValuesBeyondTheirEditsAreRefusedByName)
     const auto message = [](const std::function<void(CAdvHHData&)>& change) {
         CAdvHHData data;
         change(data);
-        const QByteArray bytes = Store(data);
-        CAdvHHData read;
-        try {
-            Load(read, bytes);
-        } catch (const CArchiveException& e) {
-            return e.UserMessage();
-        }
-        return QString();
+        return LoadMessage(Store(data));
     };
     const auto refusal = [](const char* what, const char* value, const char* lowest, const char* highest) {
         return QStringLiteral("The file holds %1 for the %2, which must lie between %3 and %4. The file cannot be "
