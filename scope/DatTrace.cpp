@@ -2,6 +2,7 @@
 
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "scope/ScopeDisplay.h"
 #include "scope/VertAxis.h"
 
@@ -364,7 +365,10 @@ void CDatTrace::GetMinMax(int start, int end, float& minimum, float& maximum) co
 void CDatTrace::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << std::int32_t(0) << std::int32_t(m_crColour) << m_bStepStyle << m_bActive << m_strName;
+        ar << std::int32_t(0) << std::int32_t(m_crColour);
+        ar.WriteSwitch(m_bStepStyle);
+        ar.WriteSwitch(m_bActive);
+        ar << m_strName;
         ar << std::int32_t(m_sweeps.size());
         for (const Sweep& s : m_sweeps) {
             ar << std::int32_t(s.size());
@@ -382,7 +386,9 @@ void CDatTrace::Serialize(CArchive& ar)
         return;
     CArchive::CheckVersion(ar.ReadInt(), 0, "CDatTrace::Serialize");
     m_crColour = COLORREF(ar.ReadInt());
-    ar >> m_bStepStyle >> m_bActive >> m_strName;
+    ReadSwitch(ar, m_bStepStyle, "trace step style switch");
+    ReadSwitch(ar, m_bActive, "trace active switch");
+    ar >> m_strName;
     // Each sweep takes at least its count; each sample four bytes.
     const std::int32_t sweeps = ar.ReadInt();
     if (sweeps < 0 || qsizetype(sweeps) * 4 > ar.BytesLeft())

@@ -611,6 +611,28 @@ TEST_F(NetworkDataTest, ASwitchHoldingAnotherValueThanZeroOrOneIsRefused)
          "The file holds 2 for the timed drug switch, which must lie between 0 and 1."},
         {[](CNetworkData& n) { n.m_layout.m_bCxVisible[2][25] = -1; },
          "The file holds -1 for the synapse type shown switch, which must lie between 0 and 1."},
+        {[](CNetworkData& n) { n.m_types.m_spikingTypes[0].m_bDoubleExp = 2; },
+         "The file holds 2 for the double exponential switch, which must lie between 0 and 1."},
+        {[](CNetworkData& n) { n.m_types.m_spikingTypes[3].m_bVoltDep = -1; },
+         "The file holds -1 for the voltage dependent switch, which must lie between 0 and 1."},
+        {[](CNetworkData& n) { n.m_types.m_spikingTypes[4].m_bHebbian = 2146959360; },
+         "The file holds 2146959360 for the Hebbian switch, which must lie between 0 and 1."},
+        {[](CNetworkData& n) { n.m_types.m_spikingTypes[25].m_bAllowForget = 2; },
+         "The file holds 2 for the allow forgetting switch, which must lie between 0 and 1."},
+        {[](CNetworkData& n) { n.m_types.m_nonSpikingTypes[1].m_bVoltDep = 2; },
+         "The file holds 2 for the voltage dependent switch, which must lie between 0 and 1."},
+        {[](CNetworkData& n) { n.m_types.m_electricalTypes[1].m_bRectifying = 2146959360; },
+         "The file holds 2146959360 for the rectifying switch, which must lie between 0 and 1."},
+        {[](CNetworkData& n) { n.m_types.m_neuromodTypes[7].m_bDoubleExp = -1; },
+         "The file holds -1 for the double exponential switch, which must lie between 0 and 1."},
+        {[](CNetworkData& n) {
+             CCxMatrix m;
+             m.m_bAllowSelf = 2;
+             n.m_circuit.m_matrices.push_back(m);
+         },
+         "The file holds 2 for the allow connection to self switch, which must lie between 0 and 1."},
+        {[](CNetworkData& n) { n.m_runState.m_monitorTrace.m_bVisible = 2146959360; },
+         "The file holds 2146959360 for the monitor switch, which must lie between 0 and 1."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -193,14 +193,19 @@ TEST_F(SynapseArchiveTest, ATooNewTypeIsRefusedNamingItsFunction)
     EXPECT_THROW(e.Serialize(ar), CArchiveException);
 }
 
+// A spiking type in the older layout, with its three switches.
+QByteArray OldSpikingArchive(std::int32_t voltDep = 1, std::int32_t hebbian = 1, std::int32_t forget = 0)
+{
+    return S("Network Synapse") + S("old") + I32s({0x00FF00, 3}) + S("Network Spiking Synapse") +
+           F64s({-20, 0.3, 4, 2, 50}) + I32s({voltDep}) + F64s({4, -25, -60}) + I32s({hebbian}) + F64s({2, 0.5, 30}) +
+           I32s({forget}) + F64s({500, 2});
+}
+
 TEST_F(SynapseArchiveTest, OlderSpikingLayoutReadsWithoutVersions)
 {
     const CArchiveVersionGuard guard(1);
-    const QByteArray b = S("Network Synapse") + S("old") + I32s({0x00FF00, 3}) + S("Network Spiking Synapse") +
-                         F64s({-20, 0.3, 4, 2, 50}) + I32s({1}) + F64s({4, -25, -60}) + I32s({1}) + F64s({2, 0.5, 30}) +
-                         I32s({0}) + F64s({500, 2});
     CNetworkSpikingSynapse s;
-    LoadArchive(s, b);
+    LoadArchive(s, OldSpikingArchive());
     EXPECT_EQ(s.m_strDescription, "old");
     EXPECT_EQ(s.m_colour, 0x00FF00u);
     EXPECT_EQ(s.m_nTypeIndex, 3);
@@ -224,6 +229,48 @@ TEST_F(SynapseArchiveTest, OlderSpikingLayoutReadsWithoutVersions)
     EXPECT_EQ(s.m_strEquation, "v < -60? g : (v >= -25 ? g * 4 : g +  (g * 4 - g) * (v - -60)/35)");
     EXPECT_EQ(s.m_bDoubleExp, 0);
     EXPECT_EQ(s.m_dRiseFraction, 0.3);
+}
+
+// A switch is 0 or 1 in every version and in the older layout; another value refuses the
+// type, naming the switch and the value.
+TEST_F(SynapseArchiveTest, ASpikingSwitchOtherThanZeroOrOneIsRefused)
+{
+    const auto fields = [](auto spoil) {
+        SpikingFields f;
+        spoil(f);
+        return f;
+    };
+    const struct {
+        int version; // -1: the older layout
+        QByteArray body;
+        const char* message;
+    } cases[] = {
+        {2, SpikingArchive(2, fields([](SpikingFields& f) { f.doubleExp = 2; })),
+         "The file holds 2 for the double exponential switch, which must lie between 0 and 1."},
+        {1, SpikingArchive(1, fields([](SpikingFields& f) { f.voltDep = -1; })),
+         "The file holds -1 for the voltage dependent switch, which must lie between 0 and 1."},
+        {0, SpikingArchive(0, fields([](SpikingFields& f) { f.hebbian = 2146959360; })),
+         "The file holds 2146959360 for the Hebbian switch, which must lie between 0 and 1."},
+        {2, SpikingArchive(2, fields([](SpikingFields& f) { f.forget = 2; })),
+         "The file holds 2 for the allow forgetting switch, which must lie between 0 and 1."},
+        {-1, OldSpikingArchive(2, 1, 0),
+         "The file holds 2 for the voltage dependent switch, which must lie between 0 and 1."},
+        {-1, OldSpikingArchive(1, -1, 0), "The file holds -1 for the Hebbian switch, which must lie between 0 and 1."},
+        {-1, OldSpikingArchive(1, 1, 2146959360),
+         "The file holds 2146959360 for the allow forgetting switch, which must lie between 0 and 1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const CArchiveVersionGuard guard(c.version < 0 ? 1 : kCurrentFileVersion);
+        CNetworkSpikingSynapse s;
+        try {
+            CArchive ar(c.body);
+            s.Serialize(ar);
+            ADD_FAILURE() << "read";
+        } catch (const CArchiveException& e) {
+            EXPECT_TRUE(e.UserMessage().startsWith(QString::fromUtf8(c.message))) << e.UserMessage().toStdString();
+        }
+    }
 }
 
 TEST_F(SynapseArchiveTest, OlderLayoutsOfTheOtherKinds)

@@ -45,7 +45,7 @@ QByteArray N(const char* text)
 struct OldFile {
     QByteArray bitmap; // the layout bitmap's file; none when empty
     bool annotations = false;
-    bool retainHebb = false;
+    std::int32_t retainHebb = 0;                    // the retain Hebb memory switch
     std::int32_t traceNeurons[5] = {1, 0, 0, 0, 0}; // the conversion words 0 to 4
     std::int32_t visibleAxes[20] = {};              // the visible flags of axes 0 to 19
     std::int32_t displayMode = 0;
@@ -130,8 +130,8 @@ QByteArray OldNetworkBlock(const OldFile& f)
     for (int a = 0; a < 20; ++a)            // 13
         b += F64s({50.0 + a, -50.0 - a}) + I32s({f.visibleAxes[a], 3});
     b += F64s({10, -10});
-    b += I32(f.retainHebb ? 1 : 0); // 14
-    for (int i = 0; i < 42; ++i)    // 15
+    b += I32(f.retainHebb);      // 14
+    for (int i = 0; i < 42; ++i) // 15
         b += I32(0x010101 * i);
     b += I32(1);                     // 16
     b += F64s({3, 25, 7, -85, 110}); // 17
@@ -145,7 +145,7 @@ QByteArray OldNetworkBlock(const OldFile& f)
         b += OldTypes(t);
     b += U16(2) + NewClass("CNetworkNeuron") + OldNeuron(f.neuronX[0], "first") + U16(0x8001) + // 24
          OldNeuron(f.neuronX[1], "second") + I32(1234);
-    b += U16(1) + NewClass("CNetworkConnexion") + OldConnexion(f.retainHebb) + I32(1234);
+    b += U16(1) + NewClass("CNetworkConnexion") + OldConnexion(f.retainHebb != 0) + I32(1234);
     b += I32(1234);               // 25
     b += OldScope(f.annotations); // 26
     return b + I32(1234);         // 27
@@ -360,17 +360,27 @@ TEST_F(LegacyNetworkFileTest, AnOldTraceOutsideTheNeuronListRefusesTheFile)
 // is refused.
 TEST_F(LegacyNetworkFileTest, ASwitchHoldingTwoRefusesTheFile)
 {
-    OldFile f;
-    f.ttx = 2;
-    CNetworkData network;
-    CArchiveVersionGuard guard(1, true);
-    CArchive ar(OldNetworkBlock(f));
-    try {
-        network.Serialize(ar);
-        ADD_FAILURE() << "read";
-    } catch (const CArchiveException& e) {
-        EXPECT_TRUE(e.UserMessage().startsWith("The file holds 2 for the TTX switch, which must lie between 0 and 1."))
-            << e.UserMessage().toStdString();
+    const struct {
+        void (*spoil)(OldFile&);
+        const char* message;
+    } cases[] = {
+        {[](OldFile& f) { f.ttx = 2; }, "The file holds 2 for the TTX switch, which must lie between 0 and 1."},
+        {[](OldFile& f) { f.retainHebb = 2; },
+         "The file holds 2 for the retain Hebb memory switch, which must lie between 0 and 1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        OldFile f;
+        c.spoil(f);
+        CNetworkData network;
+        CArchiveVersionGuard guard(1, true);
+        CArchive ar(OldNetworkBlock(f));
+        try {
+            network.Serialize(ar);
+            ADD_FAILURE() << "read";
+        } catch (const CArchiveException& e) {
+            EXPECT_TRUE(e.UserMessage().startsWith(QString::fromUtf8(c.message))) << e.UserMessage().toStdString();
+        }
     }
 }
 
@@ -406,7 +416,7 @@ TEST_F(LegacyNetworkFileTest, TheLayoutHoldsTheWholeDiagram)
 TEST_F(LegacyNetworkFileTest, RetainedMemoryIsReadWithTheConnexions)
 {
     OldFile f;
-    f.retainHebb = true;
+    f.retainHebb = 1;
     CNetworkData network;
     Read(network, OldNetworkBlock(f));
     EXPECT_EQ(network.m_params.m_bRetainHebb, 1);

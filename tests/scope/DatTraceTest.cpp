@@ -102,6 +102,33 @@ TEST_F(DatTraceTest, ArchiveRefusesBadCountsAndNewerVersions)
     EXPECT_EQ(old.m_nCurrentSweep, -1);
 }
 
+// A switch is 0 or 1: another value refuses the trace, naming the switch and the value.
+TEST_F(DatTraceTest, ArchiveRefusesASwitchOtherThanZeroOrOne)
+{
+    const struct {
+        const char* styleAndActive;
+        const char* message;
+    } cases[] = {
+        {"02 00 00 00  01 00 00 00",
+         "The file holds 2 for the trace step style switch, which must lie between 0 and 1."},
+        {"00 00 F8 7F  00 00 00 00",
+         "The file holds 2146959360 for the trace step style switch, which must lie between 0 and 1."},
+        {"01 00 00 00  FF FF FF FF", "The file holds -1 for the trace active switch, which must lie between 0 and 1."},
+        {"00 00 00 00  02 00 00 00", "The file holds 2 for the trace active switch, which must lie between 0 and 1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CDatTrace read;
+        CArchive in(Hex("00 00 00 00  FF 00 00 00") + Hex(c.styleAndActive) + Hex("FF FE FF 00  00 00 00 00"));
+        try {
+            read.Serialize(in);
+            ADD_FAILURE() << "read";
+        } catch (const CArchiveException& e) {
+            EXPECT_TRUE(e.UserMessage().startsWith(QString::fromUtf8(c.message))) << e.UserMessage().toStdString();
+        }
+    }
+}
+
 // Found by fuzzing: stored samples that are not numbers or infinite were read and painted.
 TEST_F(DatTraceTest, ArchiveRefusesSamplesThatAreNotFiniteNumbers)
 {

@@ -3,6 +3,7 @@
 #include "membrane/MembraneSupport.h"
 #include "models/network/core/NetworkData.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/Random.h"
 
 #include <algorithm>
@@ -43,11 +44,14 @@ void MatrixRenumber(std::vector<std::int32_t>& list, int n)
 
 void CCxMatrix::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-        ar << kVersion << m_bAllowSelf << m_dDelay << m_nType << m_nKind << m_nProbability;
-    else {
+    if (ar.IsStoring()) {
+        ar << kVersion;
+        ar.WriteSwitch(m_bAllowSelf);
+        ar << m_dDelay << m_nType << m_nKind << m_nProbability;
+    } else {
         CArchive::CheckVersion(ar.ReadInt(), kVersion, "CCxMatrix::Serialize");
-        ar >> m_bAllowSelf >> m_dDelay >> m_nType >> m_nKind >> m_nProbability;
+        ReadSwitch(ar, m_bAllowSelf, "allow connection to self switch");
+        ar >> m_dDelay >> m_nType >> m_nKind >> m_nProbability;
     }
     MatrixIoList(ar, m_pre);
     MatrixIoList(ar, m_post);

@@ -2,6 +2,7 @@
 
 #include "membrane/UserEquations.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/ArchiveLists.h"
 #include "platform/CFormat.h"
 
@@ -103,8 +104,9 @@ void CNetworkElectricalSynapse::Serialize(CArchive& ar)
             ReadFields(ar, version);
         return;
     }
-    ar << m_bRectifying << m_dLowCoupling << m_dNormalCoupling << m_dTurnOnThreshold << m_dTurnOnSaturation
-       << m_nTransferFunction << m_strEquation;
+    ar.WriteSwitch(m_bRectifying);
+    ar << m_dLowCoupling << m_dNormalCoupling << m_dTurnOnThreshold << m_dTurnOnSaturation << m_nTransferFunction
+       << m_strEquation;
     ExchangeRecords(ar, kElectricalTable.first(SpinMidPoint), *this);
     ar << m_dMidPoint << m_dSlope;
     ExchangeRecords(ar, kElectricalTable.subspan(SpinMidPoint), *this);
@@ -112,8 +114,9 @@ void CNetworkElectricalSynapse::Serialize(CArchive& ar)
 
 void CNetworkElectricalSynapse::ReadFields(CArchive& ar, std::int32_t version)
 {
-    ar >> m_bRectifying >> m_dLowCoupling >> m_dNormalCoupling >> m_dTurnOnThreshold >> m_dTurnOnSaturation >>
-        m_nTransferFunction >> m_strEquation;
+    ReadSwitch(ar, m_bRectifying, "rectifying switch");
+    ar >> m_dLowCoupling >> m_dNormalCoupling >> m_dTurnOnThreshold >> m_dTurnOnSaturation >> m_nTransferFunction >>
+        m_strEquation;
     if (version >= 1)
         ExchangeRecords(ar, kElectricalTable.first(SpinMidPoint), *this);
     if (version >= 2) {

@@ -34,7 +34,9 @@ bool CMonitorTrace::AddPoint(int step)
 void CMonitorTrace::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kMarker << kVersion << m_nPenWidth << m_fYFraction << m_bVisible << std::int32_t(m_colour);
+        ar << kMarker << kVersion << m_nPenWidth << m_fYFraction;
+        ar.WriteSwitch(m_bVisible);
+        ar << std::int32_t(m_colour);
         ar << std::int32_t(m_sweeps.size());
         for (const auto& sweep : m_sweeps) {
             ar << std::int32_t(sweep.size());
@@ -46,7 +48,9 @@ void CMonitorTrace::Serialize(CArchive& ar)
     ar.ReadInt();
     CArchive::CheckVersion(ar.ReadInt(), kVersion, "CMonitorTrace::Serialize");
     std::int32_t colour = 0;
-    ar >> m_nPenWidth >> m_fYFraction >> m_bVisible >> colour;
+    ar >> m_nPenWidth >> m_fYFraction;
+    ReadSwitch(ar, m_bVisible, "monitor switch");
+    ar >> colour;
     if (!std::isfinite(m_fYFraction))
         RefuseNotFinite("height of a monitor trace", m_fYFraction);
     m_colour = COLORREF(colour);

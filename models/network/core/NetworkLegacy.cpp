@@ -122,8 +122,8 @@ void CNetworkData::ReadLegacySettings(CArchive& ar)
     for (int i = 0; i < kLegacyAxes; ++i)
         ReadLegacyAxis(ar, m_axes[i], true);
     ReadLegacyAxis(ar, m_extraAxis, false);
-    ar >> m_params.m_bRetainHebb;
-    m_circuit.m_bHebbInArchive = m_params.m_bRetainHebb != 0 ? 1 : 0;
+    ReadSwitch(ar, m_params.m_bRetainHebb, "retain Hebb memory switch");
+    m_circuit.m_bHebbInArchive = m_params.m_bRetainHebb;
     m_circuit.m_bMemoryStale = m_circuit.m_bHebbInArchive == 0;
     for (int i = 0; i < kPaletteSize; ++i)
         for (auto& palette : m_layout.m_crPalettes)

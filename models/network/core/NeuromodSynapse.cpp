@@ -1,6 +1,7 @@
 #include "models/network/core/NeuromodSynapse.h"
 
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/ArchiveLists.h"
 #include "platform/CFormat.h"
 
@@ -90,13 +91,17 @@ void CNetworkNeuromodSynapse::Serialize(CArchive& ar)
     SerializeHeader(ar, {kNeuromodMarker.data(), kNeuromodMarker.size()}, kVersion,
                     "CNetworkNeuromodSynapse::Serialize", false);
     if (ar.IsStoring()) {
-        ar << m_dBaseMultiplier << m_dMaxMultiplier << m_bDoubleExp << m_dDecayTau << m_dRiseFraction
-           << m_strChannelTargets << m_strSpikingTargets << m_strNonSpikingTargets << m_strElectricalTargets;
+        ar << m_dBaseMultiplier << m_dMaxMultiplier;
+        ar.WriteSwitch(m_bDoubleExp);
+        ar << m_dDecayTau << m_dRiseFraction << m_strChannelTargets << m_strSpikingTargets << m_strNonSpikingTargets
+           << m_strElectricalTargets;
         ExchangeRecords(ar, kNeuromodTable, *this);
         return;
     }
-    ar >> m_dBaseMultiplier >> m_dMaxMultiplier >> m_bDoubleExp >> m_dDecayTau >> m_dRiseFraction >>
-        m_strChannelTargets >> m_strSpikingTargets >> m_strNonSpikingTargets >> m_strElectricalTargets;
+    ar >> m_dBaseMultiplier >> m_dMaxMultiplier;
+    ReadSwitch(ar, m_bDoubleExp, "double exponential switch");
+    ar >> m_dDecayTau >> m_dRiseFraction >> m_strChannelTargets >> m_strSpikingTargets >> m_strNonSpikingTargets >>
+        m_strElectricalTargets;
     ExchangeRecords(ar, kNeuromodTable, *this);
     ClampLoadedValues(kNeuromodTable, *this);
 }

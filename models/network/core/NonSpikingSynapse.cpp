@@ -2,6 +2,7 @@
 
 #include "membrane/UserEquations.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/ArchiveLists.h"
 #include "platform/CFormat.h"
 
@@ -130,8 +131,8 @@ void CNetworkNonSpikingSynapse::WriteFields(CArchive& ar)
     ExchangeRecords(ar, kNonSpikingTable.subspan(SpinMaxRelease, 1), *this);
     ar << m_dPreMid << m_dPreInvSlope;
     ExchangeRecords(ar, kNonSpikingTable.subspan(SpinPreMid, 2), *this);
-    ar << m_bVoltDep << m_nPostFunction << m_dPostThreshold << m_dPostSaturation << m_dPostMid << m_dPostInvSlope
-       << m_strVoltDepEqn;
+    ar.WriteSwitch(m_bVoltDep);
+    ar << m_nPostFunction << m_dPostThreshold << m_dPostSaturation << m_dPostMid << m_dPostInvSlope << m_strVoltDepEqn;
     ExchangeRecords(ar, kNonSpikingTable.subspan(SpinPostThreshold, 4), *this);
     ar << m_dFracNa << m_dFracCa;
     ExchangeRecords(ar, kNonSpikingTable.subspan(SpinFracNa, 2), *this);
@@ -155,7 +156,8 @@ void CNetworkNonSpikingSynapse::ReadFields(CArchive& ar, std::int32_t version)
         ExchangeRecords(ar, kNonSpikingTable.subspan(SpinMaxRelease, 1), *this);
         ar >> m_dPreMid >> m_dPreInvSlope;
         ExchangeRecords(ar, kNonSpikingTable.subspan(SpinPreMid, 2), *this);
-        ar >> m_bVoltDep >> m_nPostFunction >> m_dPostThreshold >> m_dPostSaturation >> m_dPostMid >> m_dPostInvSlope >>
+        ReadSwitch(ar, m_bVoltDep, "voltage dependent switch");
+        ar >> m_nPostFunction >> m_dPostThreshold >> m_dPostSaturation >> m_dPostMid >> m_dPostInvSlope >>
             m_strVoltDepEqn;
         ExchangeRecords(ar, kNonSpikingTable.subspan(SpinPostThreshold, 4), *this);
         ar >> m_dFracNa >> m_dFracCa;

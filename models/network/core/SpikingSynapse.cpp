@@ -2,6 +2,7 @@
 
 #include "membrane/UserEquations.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/ArchiveLists.h"
 #include "platform/CFormat.h"
 
@@ -131,6 +132,12 @@ constexpr ParamRow<S> kSpikingRows[S::SpinCount] = {
 };
 
 const std::span<const ParamRow<S>> kSpikingTable(kSpikingRows);
+
+// Named as the type dialog names them.
+constexpr const char* kDoubleExpSwitch = "double exponential switch";
+constexpr const char* kVoltDepSwitch = "voltage dependent switch";
+constexpr const char* kHebbianSwitch = "Hebbian switch";
+constexpr const char* kForgetSwitch = "allow forgetting switch";
 } // namespace
 
 std::span<const ParamRow<S>> CNetworkSpikingSynapse::ParamTable()
@@ -185,9 +192,15 @@ void CNetworkSpikingSynapse::Serialize(CArchive& ar)
 
 void CNetworkSpikingSynapse::WriteFields(CArchive& ar)
 {
-    ar << m_dEquilibrium << m_dMaxG << m_bDoubleExp << m_dDecayTau << m_dRiseFraction << m_dRelFacil << m_dFacilTau
-       << m_bVoltDep << 0.0 << m_dSaturation << m_dThreshold << m_nDepFunction << m_strEquation << m_bHebbian
-       << m_dMaxAug << m_dLearnInc << m_dLearnWindow << m_bAllowForget << m_dForgetWindow << m_dAugFactor;
+    ar << m_dEquilibrium << m_dMaxG;
+    ar.WriteSwitch(m_bDoubleExp);
+    ar << m_dDecayTau << m_dRiseFraction << m_dRelFacil << m_dFacilTau;
+    ar.WriteSwitch(m_bVoltDep);
+    ar << 0.0 << m_dSaturation << m_dThreshold << m_nDepFunction << m_strEquation;
+    ar.WriteSwitch(m_bHebbian);
+    ar << m_dMaxAug << m_dLearnInc << m_dLearnWindow;
+    ar.WriteSwitch(m_bAllowForget);
+    ar << m_dForgetWindow << m_dAugFactor;
     ExchangeRecords(ar, kSpikingTable.first(SpinMidPoint), *this);
     ar << m_dMidPoint << m_dInvSlope;
     ExchangeRecords(ar, kSpikingTable.subspan(SpinMidPoint, 2), *this);
@@ -206,9 +219,15 @@ void ClampLoaded(S& s)
 
 void CNetworkSpikingSynapse::ReadFields(CArchive& ar, std::int32_t version)
 {
-    ar >> m_dEquilibrium >> m_dMaxG >> m_bDoubleExp >> m_dDecayTau >> m_dRiseFraction >> m_dRelFacil >> m_dFacilTau >>
-        m_bVoltDep >> m_dLegacyMultiplier >> m_dSaturation >> m_dThreshold >> m_nDepFunction >> m_strEquation >>
-        m_bHebbian >> m_dMaxAug >> m_dLearnInc >> m_dLearnWindow >> m_bAllowForget >> m_dForgetWindow >> m_dAugFactor;
+    ar >> m_dEquilibrium >> m_dMaxG;
+    ReadSwitch(ar, m_bDoubleExp, kDoubleExpSwitch);
+    ar >> m_dDecayTau >> m_dRiseFraction >> m_dRelFacil >> m_dFacilTau;
+    ReadSwitch(ar, m_bVoltDep, kVoltDepSwitch);
+    ar >> m_dLegacyMultiplier >> m_dSaturation >> m_dThreshold >> m_nDepFunction >> m_strEquation;
+    ReadSwitch(ar, m_bHebbian, kHebbianSwitch);
+    ar >> m_dMaxAug >> m_dLearnInc >> m_dLearnWindow;
+    ReadSwitch(ar, m_bAllowForget, kForgetSwitch);
+    ar >> m_dForgetWindow >> m_dAugFactor;
     if (version >= 1)
         ExchangeRecords(ar, kSpikingTable.first(SpinMidPoint), *this);
     if (version >= 2) {
@@ -229,9 +248,13 @@ void CNetworkSpikingSynapse::ReadFields(CArchive& ar, std::int32_t version)
 void CNetworkSpikingSynapse::SerializeLegacy(CArchive& ar)
 {
     double augmented = 0;
-    ar >> m_dEquilibrium >> m_dMaxG >> m_dDecayTau >> m_dRelFacil >> m_dFacilTau >> m_bVoltDep >> m_dLegacyMultiplier >>
-        m_dSaturation >> m_dThreshold >> m_bHebbian >> augmented >> m_dLearnInc >> m_dLearnWindow >> m_bAllowForget >>
-        m_dForgetWindow >> m_dAugFactor;
+    ar >> m_dEquilibrium >> m_dMaxG >> m_dDecayTau >> m_dRelFacil >> m_dFacilTau;
+    ReadSwitch(ar, m_bVoltDep, kVoltDepSwitch);
+    ar >> m_dLegacyMultiplier >> m_dSaturation >> m_dThreshold;
+    ReadSwitch(ar, m_bHebbian, kHebbianSwitch);
+    ar >> augmented >> m_dLearnInc >> m_dLearnWindow;
+    ReadSwitch(ar, m_bAllowForget, kForgetSwitch);
+    ar >> m_dForgetWindow >> m_dAugFactor;
     m_dMaxAug = augmented / m_dLearnInc; // out of range, clamped below
     ClampLoaded(*this);
     ConvertLinearToEquation();
