@@ -158,4 +158,17 @@ template <class F> QString MessageOf(F&& f)
     return QStringLiteral("read");
 }
 
+// A reader's refusal of a switch that holds another value than 0 or 1, as the file shows
+// the value.
+inline QString SwitchRefusal(const QString& value, const char* name)
+{
+    return QStringLiteral("The file holds %1 for the %2 switch, which must lie between 0 and 1. The file cannot be "
+                          "read.")
+        .arg(value, QLatin1String(name));
+}
+inline QString SwitchRefusal(std::int32_t value, const char* name)
+{
+    return SwitchRefusal(QString::number(value), name);
+}
+
 } // namespace testsupport

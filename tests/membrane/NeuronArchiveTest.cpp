@@ -400,11 +400,7 @@ TEST_F(NeuronArchiveTest, SwitchesOtherThanZeroOrOneAreRefusedByName)
             } catch (const CArchiveException& e) {
                 message = e.UserMessage();
             }
-            const QString expected =
-                c.name ? QStringLiteral("The file holds %1 for the %2 switch, which must lie between 0 and 1. The "
-                                        "file cannot be read.")
-                             .arg(QLatin1String(c.value), QLatin1String(c.name))
-                       : QString();
+            const QString expected = c.name ? SwitchRefusal(QLatin1String(c.value), c.name) : QString();
             EXPECT_EQ(message, expected);
         }
     }

@@ -2,6 +2,7 @@
 // written by hand from the layout tables, in the current version and the older ones,
 // and cut short.
 #include "AdvHHTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -332,9 +333,7 @@ namespace {
 
 QString SwitchRefusal(const char* value, const char* name)
 {
-    return QStringLiteral("The file holds %1 for the %2 switch, which must lie between 0 and 1. The file cannot be "
-                          "read.")
-        .arg(QLatin1String(value), QLatin1String(name));
+    return testsupport::SwitchRefusal(QLatin1String(value), name);
 }
 
 QByteArray U16(std::uint16_t v)

@@ -365,10 +365,7 @@ TEST_F(PatchData, ASwitchHoldingAnotherValueThanZeroOrOneIsRefusedByName)
             d.Serialize(ar);
             ADD_FAILURE() << "loaded";
         } catch (const CArchiveException& e) {
-            EXPECT_EQ(e.UserMessage(), QStringLiteral("The file holds %1 for the %2 switch, which must lie between 0 "
-                                                      "and 1. The file cannot be read.")
-                                           .arg(c.value)
-                                           .arg(QLatin1String(c.switchName)));
+            EXPECT_EQ(e.UserMessage(), testsupport::SwitchRefusal(c.value, c.switchName));
         }
     }
 }

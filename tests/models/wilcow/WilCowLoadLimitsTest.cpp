@@ -1,5 +1,6 @@
 // Values a file holds beyond what the model's own edits take are refused as it is read,
 // with a message that names the value; the limits themselves are taken.
+#include "TestSupport.h"
 #include "WilCowTestSupport.h"
 
 #include "controls/OneValueDlgs.h"
@@ -112,11 +113,7 @@ TEST_F(WilCowLoadLimitsTest, ASwitchHoldingAnotherValueThanZeroOrOneIsRefusedByN
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.switchName);
-        EXPECT_EQ(ReadBackMessage(c.change),
-                  QStringLiteral("The file holds %1 for the %2 switch, which must lie between 0 and 1. The file "
-                                 "cannot be read.")
-                      .arg(c.value)
-                      .arg(QLatin1String(c.switchName)));
+        EXPECT_EQ(ReadBackMessage(c.change), testsupport::SwitchRefusal(c.value, c.switchName));
     }
 }
 
